@@ -12,6 +12,7 @@
 #include "cli/UserSizing.h"
 #include "core/Core.h"
 #include "portfolio/Portfolio.h"
+#include "positions/Positions.h"
 #include "providers/Providers.h"
 #include "scanner/Scanner.h"
 
@@ -99,10 +100,15 @@ void Configure(TRun& ARun, const TCommonOptions& ACommon, const TBatchOptions& A
     ARun.SetUseStore(!ACommon.NoStore);
 }
 
-// Writes the report of a scan that ran and says how the run ends: its exit code.
+// Writes the report of a scan that ran, with the follow-up of APositions when the user has a
+// journal, and says how the run ends: its exit code.
 int ReportScan(const TDailyScanner& AScanner, const std::vector<TScanRow>& ARows,
-               std::ostream& AOut, std::ostream& AErr) {
-    AOut << TDailyScanner::FormatReport(ARows, AScanner.Market(), AScanner.Interrupted()) << "\r\n";
+               const std::vector<TFollowedPosition>* APositions, std::ostream& AOut,
+               std::ostream& AErr) {
+    AOut << TDailyScanner::FormatReport(
+                ARows, AScanner.Market(), AScanner.Interrupted(),
+                APositions != nullptr ? FollowedLines(*APositions) : std::vector<std::string>())
+         << "\r\n";
     if (AScanner.CsvFileName().empty()) {
         AErr << "Scanner : CSV non ecrit : " << AScanner.CsvError() << "\n";
         return ExitFailure;
@@ -127,16 +133,34 @@ int ScanCommand(const TCommonOptions& ACommon, const TBatchOptions& AOptions, st
                 std::ostream& AErr) {
     TDailyScanner scanner(RunSymbols(AOptions, "", AErr));
     Configure(scanner, ACommon, AOptions, AErr);
+    // The scan follows the user's positions and takes its portfolio limits from them; a journal
+    // it cannot read stops it rather than let it size on limits typed by hand.
+    std::unique_ptr<TJournalFollowUp> followUp;
+    try {
+        followUp = OpenJournalFollowUp(scanner.Sizing(), scanner.SignalParams().StopMode);
+    } catch (const EPositionError& e) {
+        AErr << e.Message() << "\n";
+        return ExitFailure;
+    }
+    scanner.SetFollowUp(followUp.get());
     AErr << Format("Scanner du jour lance sur %d titre(s)...",
                    static_cast<int>(scanner.Symbols().size()))
          << "\n"
          << "Taille de position : " << scanner.Sizing().Summary() << "\n";
+    if (followUp) {
+        AErr << Format("Journal des positions : %s, %d symbole(s) en portefeuille",
+                       (DataDir() / TPositionJournal::FileName).string(),
+                       static_cast<int>(followUp->HeldSymbols().size()))
+             << "\n";
+    }
     const TInterruptGuard guard;
     const std::vector<TScanRow> rows =
         scanner.Run(ProgressTo(AErr), CancelOnInterrupt(AErr, "Scanner : arret demande"));
-    const int exitCode = ReportScan(scanner, rows, AOut, AErr);
+    const std::vector<TFollowedPosition> followed =
+        followUp ? followUp->Followed() : std::vector<TFollowedPosition>();
+    const int exitCode = ReportScan(scanner, rows, followUp ? &followed : nullptr, AOut, AErr);
     if (AOptions.Notify) {
-        NotifyScanEnd(rows, exitCode, AErr);
+        NotifyScanEnd(rows, followed, exitCode, AErr);
     }
     return exitCode;
 }

@@ -295,7 +295,7 @@ void AddFeeOption(CLI::App& ACommand, double& AFee, const char* AName, const cha
         ->type_name("EUR");
 }
 
-void AddPositionsCommand(CLI::App& AApp, TCommandRun& ARun) {
+void AddPositionsCommand(CLI::App& AApp, const TCommonOptions& ACommon, TCommandRun& ARun) {
     auto options = std::make_shared<TPositionsOptions>();
     CLI::App* command = AddSubcommand(AApp, "positions", "Journal des positions achetees");
     command->require_subcommand(1);
@@ -306,13 +306,14 @@ void AddPositionsCommand(CLI::App& AApp, TCommandRun& ARun) {
     const auto action = [&](const char* AName, const char* ADescription, TPositionsAction AAction) {
         CLI::App* sub = AddSubcommand(*command, AName, ADescription);
         sub->footer(SubcommandFooter(AApp, files));
-        sub->callback([options, AAction, &ARun] {
+        sub->callback([options, AAction, &ACommon, &ARun] {
             options->Action = AAction;
-            ARun.Exit = PositionsCommand(*options, ARun.Out, ARun.Err);
+            ARun.Exit = PositionsCommand(ACommon, *options, ARun.Out, ARun.Err);
         });
         return sub;
     };
-    action("list", "Positions ouvertes, ou cloturees avec --closed", TPositionsAction::paList)
+    action("list", "Positions ouvertes suivies au dernier cours, ou cloturees avec --closed",
+           TPositionsAction::paList)
         ->add_flag("--closed", options->Closed, "Les positions cloturees et leur resultat");
     CLI::App* add = action("add", "Noter un achat ; courtage et TTF selon les reglages de taille",
                            TPositionsAction::paAdd);
@@ -401,7 +402,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& AOut, std::ostream& AErr
     AddBacktestCommand(app, common, run);
     AddServeQuotesCommand(app, run);
     AddStoreCommand(app, run);
-    AddPositionsCommand(app, run);
+    AddPositionsCommand(app, common, run);
     AddScheduleCommand(app, run);
     app.footer(HelpFooter("", ""));
 

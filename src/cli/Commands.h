@@ -88,7 +88,8 @@ int ScanCommand(const TCommonOptions& ACommon, const TBatchOptions& AOptions, st
 int BacktestCommand(const TCommonOptions& ACommon, const TBatchOptions& AOptions,
                     std::ostream& AOut, std::ostream& AErr);
 int ServeQuotesCommand(const TServeOptions& AOptions, std::ostream& AOut, std::ostream& AErr);
-int PositionsCommand(const TPositionsOptions& AOptions, std::ostream& AOut, std::ostream& AErr);
+int PositionsCommand(const TCommonOptions& ACommon, const TPositionsOptions& AOptions,
+                     std::ostream& AOut, std::ostream& AErr);
 int StoreCommand(const TStoreOptions& AOptions, std::ostream& AOut, std::ostream& AErr);
 
 }  // namespace cotalys

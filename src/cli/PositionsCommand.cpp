@@ -7,6 +7,7 @@
 #include "cli/UserSizing.h"
 #include "core/Core.h"
 #include "positions/Positions.h"
+#include "store/Store.h"
 
 namespace cotalys {
 namespace {
@@ -43,36 +44,42 @@ void PrintRow(std::ostream& AOut, const std::string& ARow) {
     AOut << ARow.substr(0, ARow.find_last_not_of(' ') + 1) << "\n";
 }
 
-int List(TPositionJournal& AJournal, bool AClosed, std::ostream& AOut) {
-    std::vector<TPosition> shown;
-    for (const TPosition& position : AJournal.All()) {
-        if (position.IsClosed() == AClosed) {
-            shown.push_back(position);
-        }
-    }
-    std::string header = Format("%5s  %-10s %-10s %11s %8s %11s %-13s", "N", "Symbole", "Entree",
-                                "Prix entree", "Actions", "Stop", "Sortie prevue");
-    if (AClosed) {
-        header += Format(" %-10s %11s %-10s %12s %8s", "Sortie", "Prix sortie", "Motif",
-                         "Resultat EUR", "%");
-    }
-    PrintRow(AOut, header);
-    for (const TPosition& position : shown) {
-        std::string line =
-            Format("%5d  %-10s %-10s %11s %8d %11s %-13s", position.Id, position.Symbol,
-                   FrenchDate(position.EntryDate), Price(position.EntryPrice), position.Shares,
-                   Price(position.StopPrice), FrenchDate(position.PlannedExit));
-        if (AClosed) {
-            const TPositionResult result = position.Result();
-            line += Format(" %-10s %11s %-10s %12s %8s", FrenchDate(position.ExitDate),
-                           Price(position.ExitPrice), ExitReasonText(position.ExitReason),
-                           Euros(result.Euros), Euros(result.Pct));
-        }
+// The open positions followed at the last closes the store or the quote service gives, as the
+// evening scan reports them.
+int ListOpen(TPositionJournal& AJournal, const TCommonOptions& ACommon, std::ostream& AOut,
+             std::ostream& AErr) {
+    TStoredQuoteProvider provider;
+    provider.SetUseStore(!ACommon.NoStore);
+    TJournalFollowUp followUp(AJournal.Open(), LoadUserSizing(AErr),
+                              TSignalParams::Default().StopMode);
+    followUp.FollowFrom(provider, Today());
+    for (const std::string& line : FollowedLines(followUp.Followed())) {
         PrintRow(AOut, line);
     }
-    AOut << Format(AClosed ? "%d position(s) cloturee(s)" : "%d position(s) ouverte(s)",
-                   static_cast<int>(shown.size()))
-         << "\n";
+    return ExitSuccess;
+}
+
+int ListClosed(TPositionJournal& AJournal, std::ostream& AOut) {
+    std::vector<TPosition> closed;
+    for (const TPosition& position : AJournal.All()) {
+        if (position.IsClosed()) {
+            closed.push_back(position);
+        }
+    }
+    PrintRow(AOut, Format("%5s  %-10s %-10s %11s %8s %11s %-13s %-10s %11s %-10s %12s %8s", "N",
+                          "Symbole", "Entree", "Prix entree", "Actions", "Stop", "Sortie prevue",
+                          "Sortie", "Prix sortie", "Motif", "Resultat EUR", "%"));
+    for (const TPosition& position : closed) {
+        const TPositionResult result = position.Result();
+        PrintRow(
+            AOut,
+            Format("%5d  %-10s %-10s %11s %8d %11s %-13s %-10s %11s %-10s %12s %8s", position.Id,
+                   position.Symbol, FrenchDate(position.EntryDate), Price(position.EntryPrice),
+                   position.Shares, Price(position.StopPrice), FrenchDate(position.PlannedExit),
+                   FrenchDate(position.ExitDate), Price(position.ExitPrice),
+                   ExitReasonText(position.ExitReason), Euros(result.Euros), Euros(result.Pct)));
+    }
+    AOut << ClosedSummary(closed) << "\n";
     return ExitSuccess;
 }
 
@@ -137,12 +144,14 @@ int Import(TPositionJournal& AJournal, const std::string& AFile, std::ostream& A
 
 }  // namespace
 
-int PositionsCommand(const TPositionsOptions& AOptions, std::ostream& AOut, std::ostream& AErr) {
+int PositionsCommand(const TCommonOptions& ACommon, const TPositionsOptions& AOptions,
+                     std::ostream& AOut, std::ostream& AErr) {
     TPositionJournal journal;
     AErr << "Journal des positions : " << journal.File().string() << "\n";
     switch (AOptions.Action) {
         case TPositionsAction::paList:
-            return List(journal, AOptions.Closed, AOut);
+            return AOptions.Closed ? ListClosed(journal, AOut)
+                                   : ListOpen(journal, ACommon, AOut, AErr);
         case TPositionsAction::paAdd:
             return Add(journal, AOptions, AOut, AErr);
         case TPositionsAction::paClose:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "positions/Positions.h"
 #include "scanner/Scanner.h"
 
 namespace cotalys {
@@ -42,7 +43,9 @@ std::string ScheduledTimeOf(const std::string& ATimerText);
 // The end of "scan --notify": the desktop notification of ARows (a line on AErr when it cannot
 // be shown) and the line of the run, with its exit code AExitCode, appended to the scan log (a
 // line on AErr when it cannot be written). Neither changes the exit code.
-void NotifyScanEnd(const std::vector<TScanRow>& ARows, int AExitCode, std::ostream& AErr);
+void NotifyScanEnd(const std::vector<TScanRow>& ARows,
+                   const std::vector<TFollowedPosition>& APositions, int AExitCode,
+                   std::ostream& AErr);
 
 // The "schedule" subcommand: plan the scan (at Time), stop it, or say how it stands.
 enum class TScheduleAction { scEnable, scDisable, scStatus };

@@ -159,16 +159,23 @@ int ScheduleStatus(std::ostream& AOut) {
 
 }  // namespace
 
-void NotifyScanEnd(const std::vector<TScanRow>& ARows, int AExitCode, std::ostream& AErr) {
+void NotifyScanEnd(const std::vector<TScanRow>& ARows,
+                   const std::vector<TFollowedPosition>& APositions, int AExitCode,
+                   std::ostream& AErr) {
     // Neither failure changes how the scan ends: each is said on its own line.
     try {
-        SendDesktopNotification(ScanNotice(ARows));
+        SendDesktopNotification(ScanNotice(ARows, APositions));
     } catch (const ENotificationNotShown& e) {
         AErr << e.Message() << "\n";
     }
-    const TScanLogEntry entry{LocalTimeText(), RowsWithStatus(ARows, TScanStatus::ssSignal),
+    const TFollowTotals totals = FollowTotals(APositions);
+    const TScanLogEntry entry{LocalTimeText(),
+                              RowsWithStatus(ARows, TScanStatus::ssSignal),
                               RowsWithStatus(ARows, TScanStatus::ssWatch),
-                              RowsWithStatus(ARows, TScanStatus::ssError), AExitCode};
+                              RowsWithStatus(ARows, TScanStatus::ssError),
+                              AExitCode,
+                              totals.Positions,
+                              totals.Actions()};
     try {
         AppendScanLog(ScanLogFile(), entry);
     } catch (const EScanLogNotWritten& e) {

@@ -23,8 +23,9 @@ std::string LocalTimeText() {
 }
 
 std::string ScanLogLine(const TScanLogEntry& AEntry) {
-    return Format("%s signaux=%d surveiller=%d erreurs=%d code=%d", AEntry.Time, AEntry.Signals,
-                  AEntry.Watch, AEntry.Errors, AEntry.ExitCode);
+    return Format("%s signaux=%d surveiller=%d erreurs=%d code=%d positions=%d actions=%d",
+                  AEntry.Time, AEntry.Signals, AEntry.Watch, AEntry.Errors, AEntry.ExitCode,
+                  AEntry.Positions, AEntry.Actions);
 }
 
 std::optional<TScanLogEntry> ParseScanLogLine(const std::string& ALine) {
@@ -32,13 +33,20 @@ std::optional<TScanLogEntry> ParseScanLogLine(const std::string& ALine) {
         return std::nullopt;
     }
     TScanLogEntry entry;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0, tail = 0;
     if (std::sscanf(ALine.c_str(),
                     "%4d-%2d-%2d %2d:%2d:%2d signaux=%d surveiller=%d erreurs=%d code=%d%n", &year,
                     &month, &day, &hour, &minute, &second, &entry.Signals, &entry.Watch,
                     &entry.Errors, &entry.ExitCode, &used) != 10 ||
-        static_cast<std::size_t>(used) != ALine.size() || ALine.size() < 19 || ALine[4] != '-' ||
-        ALine[10] != ' ') {
+        ALine.size() < 19 || ALine[4] != '-' || ALine[10] != ' ') {
+        return std::nullopt;
+    }
+    // The positions' counts, which lines of the earlier form do not have.
+    if (static_cast<std::size_t>(used) != ALine.size() &&
+        (std::sscanf(ALine.c_str() + used, " positions=%d actions=%d%n", &entry.Positions,
+                     &entry.Actions, &tail) != 2 ||
+         static_cast<std::size_t>(used + tail) != ALine.size() || entry.Positions < 0 ||
+         entry.Actions < 0)) {
         return std::nullopt;
     }
     TDateTime ignored = 0;

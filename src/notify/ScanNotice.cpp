@@ -11,24 +11,56 @@ int RowsWithStatus(const std::vector<TScanRow>& ARows, TScanStatus AStatus) {
         ARows.begin(), ARows.end(), [AStatus](const TScanRow& R) { return R.Status == AStatus; }));
 }
 
-TScanNotice ScanNotice(const std::vector<TScanRow>& ARows) {
-    const int signals = RowsWithStatus(ARows, TScanStatus::ssSignal);
-    TScanNotice notice;
-    notice.Title = Format("Cotalys : %d signal(s) ce soir", signals);
-    if (signals == 0) {
-        notice.Body = Format("Aucun signal ; %d titre(s) a surveiller",
-                             RowsWithStatus(ARows, TScanStatus::ssWatch));
-        return notice;
+namespace {
+
+// "1 stop touche", "2 stops touches"; nothing for none.
+std::string Counted(int ACount, const char* AOne, const char* AMany) {
+    return ACount == 0 ? std::string() : Format(ACount == 1 ? AOne : AMany, ACount) + ", ";
+}
+
+// The lines of the positions asking for an action, stops first.
+std::string ActionLines(const std::vector<TFollowedPosition>& APositions) {
+    std::string lines;
+    for (const TFollowAction action : {TFollowAction::faStopHit, TFollowAction::faPlannedExit}) {
+        for (const TFollowedPosition& followed : APositions) {
+            if (followed.Action == action) {
+                lines += followed.Position.Symbol + " : " + followed.ActionText() + "\n";
+            }
+        }
     }
+    return lines;
+}
+
+}  // namespace
+
+TScanNotice ScanNotice(const std::vector<TScanRow>& ARows,
+                       const std::vector<TFollowedPosition>& APositions) {
+    const int signals = RowsWithStatus(ARows, TScanStatus::ssSignal);
+    const TFollowTotals totals = FollowTotals(APositions);
+    TScanNotice notice;
+    notice.Title = "Cotalys : " + Counted(totals.StopsHit, "%d stop touche", "%d stops touches") +
+                   Counted(totals.PlannedExits, "%d sortie prevue", "%d sorties prevues") +
+                   Format("%d signal(s) ce soir", signals);
+    std::string signalLines;
     for (const TScanRow& row : ARows) {
-        if (row.Status == TScanStatus::ssSignal && row.Selected && row.Size.Valid) {
-            notice.Body += (notice.Body.empty() ? "" : "\n") +
+        if (row.Status != TScanStatus::ssSignal) {
+            continue;
+        }
+        if (row.Held) {
+            signalLines +=
+                (signalLines.empty() ? "" : "\n") + row.Symbol + " : " + row.SelectionNote;
+        } else if (row.Selected && row.Size.Valid) {
+            signalLines += (signalLines.empty() ? "" : "\n") +
                            Format("%s : %d titre(s)", row.Symbol, row.Size.Shares);
         }
     }
-    if (notice.Body.empty()) {
-        notice.Body = "Aucun signal retenu dans le portefeuille (reglages de taille)";
+    if (signals == 0) {
+        signalLines = Format("Aucun signal ; %d titre(s) a surveiller",
+                             RowsWithStatus(ARows, TScanStatus::ssWatch));
+    } else if (signalLines.empty()) {
+        signalLines = "Aucun signal retenu dans le portefeuille (reglages de taille)";
     }
+    notice.Body = ActionLines(APositions) + signalLines;
     return notice;
 }
 

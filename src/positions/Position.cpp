@@ -169,6 +169,28 @@ double TPosition::InvestedAt(double AClose) const {
     return static_cast<double>(Shares) * AClose;
 }
 
+std::string ClosedSummary(const std::vector<TPosition>& APositions) {
+    int closed = 0;
+    int winners = 0;
+    double result = 0;
+    for (const TPosition& position : APositions) {
+        if (position.IsClosed()) {
+            const double euros = position.Result().Euros;
+            ++closed;
+            winners += euros > 0 ? 1 : 0;
+            result += euros;
+        }
+    }
+    const TFormatSettings fs = FrenchFormatSettings();
+    std::string text = Format("%d position(s) cloturee(s)", closed);
+    if (closed > 0) {
+        text += Format(" : %d gagnante(s) (%s %%), resultat apres frais %s EUR", winners,
+                       FormatFloat("0.0", 100.0 * winners / closed, fs),
+                       FormatFloat("#,##0.00", result, fs));
+    }
+    return text;
+}
+
 bool TPosition::operator==(const TPosition& AOther) const {
     return Id == AOther.Id && Symbol == AOther.Symbol && EntryDate == AOther.EntryDate &&
            EntryPrice == AOther.EntryPrice && Shares == AOther.Shares &&

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Core.h"
 #include "signals/EntrySignals.h"
@@ -76,6 +77,10 @@ struct TPosition {
 
     bool operator==(const TPosition&) const;
 };
+
+// The record of the closed positions of APositions (open ones are left out): "3 position(s)
+// cloturee(s) : 2 gagnante(s) (66,7 %), resultat apres frais 123,45 EUR".
+std::string ClosedSummary(const std::vector<TPosition>& APositions);
 
 // The planned exit of a position entered on AEntry: the 20th weekday after it. Weekdays stand
 // in for sessions: the few days Euronext closes on a weekday (1 May, Christmas...) are not

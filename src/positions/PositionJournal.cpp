@@ -167,6 +167,11 @@ EPositionError UnknownId(std::int64_t AId) {
 
 }  // namespace
 
+bool TPositionJournal::Exists(const std::filesystem::path& AFolder) {
+    std::error_code error;
+    return std::filesystem::exists(AFolder / FileName, error);
+}
+
 TPositionJournal::TPositionJournal(const std::filesystem::path& AFolder, int ABusyTimeoutMs)
     : FFile(AFolder / FileName) {
     std::error_code error;

@@ -35,6 +35,9 @@ public:
     TPositionJournal(const TPositionJournal&) = delete;
     TPositionJournal& operator=(const TPositionJournal&) = delete;
 
+    // True when AFolder holds a journal file: a user without one has never recorded a position.
+    static bool Exists(const std::filesystem::path& AFolder = DataDir());
+
     const std::filesystem::path& File() const { return FFile; }
 
     // Validates APosition and adds it; returns its new id (ids are never reused).

@@ -115,10 +115,34 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     }
     pacer.Pause();
 
+    const std::vector<std::string> held =
+        FFollowUp != nullptr ? FFollowUp->HeldSymbols() : std::vector<std::string>();
+    const auto isHeld = [&held](const std::string& ASymbol) {
+        return std::find(held.begin(), held.end(), ASymbol) != held.end();
+    };
+    // Each held symbol is followed once, with its history or with why it has none.
+    std::vector<std::string> followed;
+    const auto follow = [&](const TPriceSeries& ASeries) {
+        if (isHeld(ASeries.Symbol())) {
+            FFollowUp->Follow(ASeries);
+            followed.push_back(ASeries.Symbol());
+        }
+    };
+    const auto followFailed = [&](const std::string& ASymbol, const std::string& AMessage) {
+        if (isHeld(ASymbol) &&
+            std::find(followed.begin(), followed.end(), ASymbol) == followed.end()) {
+            FFollowUp->FollowFailed(ASymbol, AMessage);
+            followed.push_back(ASymbol);
+        }
+    };
+
     const int count = static_cast<int>(FSymbols.size());
     std::vector<TScanRow> rows;
     const auto evaluate = [&](int AIndex) {
-        const TScanRow row = Evaluate(LoadHistory(provider, FSymbols[AIndex], from, today));
+        const TPriceSeries series = LoadHistory(provider, FSymbols[AIndex], from, today);
+        follow(series);
+        TScanRow row = Evaluate(series);
+        row.Held = isHeld(row.Symbol);
         if (AProgress &&
             (row.Status == TScanStatus::ssSignal || row.Status == TScanStatus::ssWatch)) {
             AProgress(
@@ -131,12 +155,32 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
         row.Symbol = FSymbols[AIndex];
         row.Status = TScanStatus::ssError;
         row.ErrorText = AMessage;
+        row.Held = isHeld(row.Symbol);
         rows.push_back(row);
+        followFailed(row.Symbol, AMessage);
     };
     FInterrupted = ForEachSymbol(FSymbols, pacer, AProgress, ACancel, evaluate, failed);
 
+    // The held symbols the list does not name are loaded for their follow-up alone.
+    std::vector<std::string> others;
+    for (const std::string& symbol : held) {
+        if (std::find(FSymbols.begin(), FSymbols.end(), symbol) == FSymbols.end() &&
+            std::find(others.begin(), others.end(), symbol) == others.end()) {
+            others.push_back(symbol);
+        }
+    }
+    if (!FInterrupted && !others.empty()) {
+        pacer.Pause();
+        FInterrupted = ForEachSymbol(
+            others, pacer, AProgress, ACancel,
+            [&](int AIndex) { follow(LoadHistory(provider, others[AIndex], from, today)); },
+            [&](int AIndex, const std::string& AMessage) {
+                followFailed(others[AIndex], AMessage);
+            });
+    }
+
     SortRows(rows);
-    ApplyPortfolio(rows, FSizing, FMarket);
+    ApplyPortfolio(rows, FFollowUp != nullptr ? FFollowUp->Limits(FSizing) : FSizing, FMarket);
     const std::filesystem::path folder = FOutputDir.empty() ? CotalysDir() : FOutputDir;
     const std::string stamp = FormatDateTime("yyyymmdd_hhnn", Now(), DefaultFormatSettings());
     FCsvFileName = folder / (UnusedFileStem(folder, "scanner_" + stamp, {".csv"}) + ".csv");

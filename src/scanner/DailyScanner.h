@@ -6,6 +6,7 @@
 
 #include "backtest/BatchRun.h"
 #include "core/Core.h"
+#include "scanner/ScanFollowUp.h"
 #include "scanner/ScanRow.h"
 #include "signals/EntrySignals.h"
 #include "signals/MarketContext.h"
@@ -38,7 +39,8 @@ public:
     // watch, nothing, errors; within a group the nearest support first, then the symbol.
     static void SortRows(std::vector<TScanRow>& ARows);
     // Walks the sorted signals and keeps those that fit the portfolio limits of ASizing, resizing
-    // each retained position to the budget left; sets Selected, SelectionNote and Size.
+    // each retained position to the budget left; sets Selected, SelectionNote and Size. A signal
+    // on a held symbol (Held) is never retained.
     static void ApplyPortfolio(std::vector<TScanRow>& ARows, const TSizingParams& ASizing);
     // The same, with the optional filter on the index phase of ASizing.OnlyFavorablePhase.
     static void ApplyPortfolio(std::vector<TScanRow>& ARows, const TSizingParams& ASizing,
@@ -50,9 +52,11 @@ public:
     // watch rows, the portfolio summary, the errors and the closing note, lines ended by CR LF
     // except the last.
     static std::string FormatReport(const std::vector<TScanRow>& ARows, bool AInterrupted = false);
-    // The market summary and advice, then the rows report: what the window logs.
+    // The market summary and advice, then APositionLines (the follow-up of the positions held,
+    // when there is one), then the rows report: what the window logs.
     static std::string FormatReport(const std::vector<TScanRow>& ARows,
-                                    const TMarketContext& AMarket, bool AInterrupted = false);
+                                    const TMarketContext& AMarket, bool AInterrupted = false,
+                                    const std::vector<std::string>& APositionLines = {});
     // Writes every row, with AMarket's phase, RSI and distance in the last columns, as a
     // semicolon-separated UTF-8 file with a byte-order mark, replacing AFileName in one step.
     // Throws EFinanceError when the file cannot be written.
@@ -71,6 +75,9 @@ public:
     void SetUseStore(bool AValue) { FUseStore = AValue; }
     const TSizingParams& Sizing() const { return FSizing; }
     void SetSizing(const TSizingParams& AValue) { FSizing = AValue; }
+    // The positions the user holds, followed by the next runs; none by default. Not owned: it
+    // must outlive the runs.
+    void SetFollowUp(TScanFollowUp* AValue) { FFollowUp = AValue; }
     const std::string& IndexSymbol() const { return FIndexSymbol; }
     void SetIndexSymbol(const std::string& AValue) { FIndexSymbol = AValue; }
     // The index context of the last Run ("non calcule" before any).
@@ -100,6 +107,7 @@ private:
     TSizingParams FSizing;
     std::string FIndexSymbol = MarketIndexSymbol;
     TMarketContext FMarket;
+    TScanFollowUp* FFollowUp = nullptr;
 };
 
 }  // namespace cotalys

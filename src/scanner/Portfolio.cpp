@@ -68,6 +68,10 @@ struct TBudget {
 // Decides one signal row against the budget and, when it is retained, takes its share.
 void ConsiderRow(TScanRow& ARow, const TSizingParams& ASizing, TBudget& ABudget,
                  bool AReboundFailed) {
+    if (ARow.Held) {
+        ARow.SelectionNote = HeldNote;
+        return;
+    }
     if (!ARow.Size.Valid) {
         ARow.SelectionNote = "ecarte : " + ARow.Size.LimitText();
         return;
@@ -160,9 +164,13 @@ void TDailyScanner::ApplyPortfolio(std::vector<TScanRow>& ARows, const TSizingPa
     }
     for (TScanRow& row : ARows) {
         row.Selected = false;
-        row.SelectionNote = row.Status == TScanStatus::ssSignal
-                                ? "ecarte : " + AMarket.PhaseText() + " (filtre de phase)"
-                                : std::string();
+        if (row.Status != TScanStatus::ssSignal) {
+            row.SelectionNote.clear();
+        } else if (row.Held) {
+            row.SelectionNote = HeldNote;
+        } else {
+            row.SelectionNote = "ecarte : " + AMarket.PhaseText() + " (filtre de phase)";
+        }
     }
 }
 

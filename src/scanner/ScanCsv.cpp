@@ -255,6 +255,7 @@ TScanRow ReadRow(const TScanCsvLine& ALine) {
     row.Invalidated = ALine.Text("EtatSignal") == "repasse sous la zone";
     row.SelectionNote = ALine.Text("Portefeuille");
     row.Selected = row.SelectionNote.rfind("retenu", 0) == 0;
+    row.Held = row.SelectionNote.rfind(HeldNote, 0) == 0;
     row.ErrorText = ALine.OutsideText("Erreur");
     return row;
 }

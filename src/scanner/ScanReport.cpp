@@ -115,9 +115,13 @@ std::string TDailyScanner::FormatReport(const std::vector<TScanRow>& ARows, bool
 }
 
 std::string TDailyScanner::FormatReport(const std::vector<TScanRow>& ARows,
-                                        const TMarketContext& AMarket, bool AInterrupted) {
-    return AMarket.Summary() + LineBreak + "  " + AMarket.Advice() + LineBreak +
-           FormatReport(ARows, AInterrupted);
+                                        const TMarketContext& AMarket, bool AInterrupted,
+                                        const std::vector<std::string>& APositionLines) {
+    std::string text = AMarket.Summary() + LineBreak + "  " + AMarket.Advice() + LineBreak;
+    for (const std::string& line : APositionLines) {
+        text += line + LineBreak;
+    }
+    return text + FormatReport(ARows, AInterrupted);
 }
 
 }  // namespace cotalys

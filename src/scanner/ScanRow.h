@@ -16,6 +16,9 @@ enum class TScanStatus {
     ssError    // loading or evaluating the symbol failed
 };
 
+// The portfolio note of a signal on a symbol the user already holds: it is not bought twice.
+inline constexpr const char* HeldNote = "deja en portefeuille";
+
 // One symbol reduced to a line of the daily scan: verdict, the figures behind it, four technical
 // criteria, a position size and the portfolio verdict. A default row is the "not set" row: the
 // percentages that have no value are NaN.
@@ -46,6 +49,7 @@ struct TScanRow {
     double DistHighPct = NotSet;
     TPositionSize Size;
     bool Invalidated = false;  // signal rows: the last close fell to the zone's bottom or below
+    bool Held = false;         // the user already holds the symbol
     bool Selected = false;
     std::string SelectionNote;
     bool OkSupport = false;

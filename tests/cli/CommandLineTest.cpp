@@ -878,16 +878,27 @@ protected:
         unsetenv("COTALYS_DOCUMENTS_DIR");
     }
 
+    // The program with AArgs, as of 19 February 2021, against the offline quote service.
+    TProcessResult RunCommand(std::vector<std::string> AArgs, const test::TempDir* AData = nullptr,
+                              TEnvironment AEnvironment = {}) {
+        AArgs.insert(AArgs.end(),
+                     {"--as-of", "2021-02-19", "--delay-ms", "0", "--quote-host", QuoteHost()});
+        const test::TempDir& data = AData != nullptr ? *AData : FData;
+        AEnvironment.insert(AEnvironment.end(),
+                            {{"COTALYS_DATA_DIR", data.Path().c_str()},
+                             {"COTALYS_DOCUMENTS_DIR", FDocuments.Path().c_str()},
+                             {"COTALYS_CACHE_DIR", FCache.Path().c_str()}});
+        return RunProgram(AArgs, AEnvironment);
+    }
     TProcessResult Run(std::vector<std::string> AArgs, const test::TempDir* AData = nullptr) {
         AArgs.insert(AArgs.begin(), "positions");
-        AArgs.insert(AArgs.end(), {"--as-of", "2021-02-19"});
-        const test::TempDir& data = AData != nullptr ? *AData : FData;
-        return RunProgram(AArgs, {{"COTALYS_DATA_DIR", data.Path().c_str()},
-                                  {"COTALYS_DOCUMENTS_DIR", FDocuments.Path().c_str()}});
+        return RunCommand(AArgs, AData);
     }
 
+    const test::TOfflineQuotes FQuotes{{"AI.PA", "KER.PA", "URW.PA", "^FCHI"}};
     test::TempDir FData;
     test::TempDir FDocuments;
+    test::TempDir FCache;
 };
 
 TEST_F(PositionsCommandLine, AddCloseListAndResultsToTheCent) {
@@ -912,17 +923,25 @@ TEST_F(PositionsCommandLine, AddCloseListAndResultsToTheCent) {
               "Position 2 cloturee : TTE.PA le 18/02/2021 a 35,10 EUR (stop), courtage 10,53 EUR, "
               "resultat -94,74 EUR (-5,15 %)\n");
 
+    // Followed at the close of 19/02, 132.15: the stop was reached on 17/02 (low 133). Sold there,
+    // 1321.50 - 7.93 of brokerage against 1374.61: -61.04 EUR, -4.44 %.
     result = Run({"list"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out,
-              "    N  Symbole    Entree     Prix entree  Actions        Stop Sortie prevue\n"
-              "    1  AI.PA      01/02/2021      136,10       10      133,00 01/03/2021\n"
-              "1 position(s) ouverte(s)\n");
+              "Mes positions\n"
+              "      N  Symbole   Entree     Prix entree  Actions     Cloture Le         "
+              "Resultat EUR        % Dist. stop Seances  A faire\n"
+              "      1  AI.PA     01/02/2021      136,10       10      132,15 19/02/2021       "
+              "-61,04    -4,44     -0,6 %      14  stop touche : vendre a l'ouverture\n"
+              "  Mes positions : 1 ouverte(s), 1 stop(s) touche(s), 0 sortie(s) prevue(s) | "
+              "valeur 1 321,50 EUR, resultat apres frais -61,04 EUR, risque aux stops 0,00 EUR\n");
     result = Run({"list", "--closed"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    test::ExpectInOrder(result.Out, {"Sortie", "Resultat EUR", "\n    2  TTE.PA     03/02/2021",
-                                     "36,42", "50", "-", "03/03/2021", "18/02/2021", "35,10",
-                                     "stop", "-94,74", "-5,15", "\n1 position(s) cloturee(s)\n"});
+    test::ExpectInOrder(
+        result.Out, {"Sortie", "Resultat EUR", "\n    2  TTE.PA     03/02/2021", "36,42", "50", "-",
+                     "03/03/2021", "18/02/2021", "35,10", "stop", "-94,74", "-5,15",
+                     "\n1 position(s) cloturee(s) : 0 gagnante(s) (0,0 %), resultat apres "
+                     "frais -94,74 EUR\n"});
     // Fees the user paid, given in place of the settings' ones.
     result = Run({"add", "OR.PA", "--date", "2021-02-04", "--price", "300.50", "--shares", "3",
                   "--brokerage", "1.99", "--ttf", "0"});
@@ -1010,6 +1029,60 @@ TEST_F(PositionsCommandLine, AnUnreadableJournalIsLeftAsItWas) {
               1);
 }
 
+TEST_F(PositionsCommandLine, TheEveningScanFollowsThePositionsFirst) {
+    test::EnsureQtApplication();
+    const test::TSessionBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon ne demarre pas";
+    test::TNotificationServer server(bus.Address());
+    ASSERT_TRUE(server.Registered());
+    // Air Liquide reached its stop on 17/02 (low 133); Kering, bought on 18/02, gives a signal
+    // on 19/02 that is not bought twice.
+    ASSERT_EQ(Run({"add", "AI.PA", "--date", "2021-02-01", "--price", "136.10", "--shares", "10",
+                   "--stop", "133"})
+                  .ExitCode,
+              0);
+    ASSERT_EQ(Run({"add", "KER.PA", "--date", "2021-02-18", "--price", "530", "--shares", "5",
+                   "--stop", "490"})
+                  .ExitCode,
+              0);
+    const test::TempDir folder;
+    const test::TempDir state;
+    const std::string symbols = folder.Write("liste.txt", "AI.PA\nKER.PA\nURW.PA\n").string();
+    std::vector<std::string> args = {"scan", "--notify", "--symbols", symbols};
+    args.insert(args.end(),
+                {"--as-of", "2021-02-19", "--delay-ms", "0", "--quote-host", QuoteHost()});
+    const pid_t pid = Start(args, folder,
+                            {{"COTALYS_DATA_DIR", FData.Path().c_str()},
+                             {"COTALYS_DOCUMENTS_DIR", FDocuments.Path().c_str()},
+                             {"COTALYS_CACHE_DIR", FCache.Path().c_str()},
+                             {"DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str()},
+                             {"XDG_STATE_HOME", state.Path().c_str()}});
+    server.ServeUntil([&server] { return !server.Received().empty(); });
+    const TProcessResult result = Finish(pid, folder);
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    test::ExpectInOrder(
+        result.Out, {"CAC 40 au 19/02/2021", "\r\nMes positions\r\n", "A faire\r\n", "AI.PA",
+                     "132,15", "stop touche : vendre a l'ouverture\r\n", "KER.PA", "en cours\r\n",
+                     "  Mes positions : 2 ouverte(s), 1 stop(s) touche(s), 0 sortie(s) "
+                     "prevue(s) | ",
+                     "\r\nScanner du jour : 3 titre(s), donnees au 19/02/2021", "KER.PA",
+                     "deja en portefeuille\r\n"});
+    EXPECT_NE(
+        result.Err.find("Journal des positions : " + (FData.Path() / "positions.sqlite3").string() +
+                        ", 2 symbole(s) en portefeuille"),
+        std::string::npos)
+        << result.Err;
+
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.Received().front().Summary, "Cotalys : 1 stop touche, 1 signal(s) ce soir");
+    EXPECT_EQ(server.Received().front().Body,
+              "AI.PA : stop touche : vendre a l'ouverture\nKER.PA : deja en portefeuille");
+    const std::optional<TScanLogEntry> logged = LastScanLogEntry(state.Path() / "cotalys/scan.log");
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(logged->Positions, 2);
+    EXPECT_EQ(logged->Actions, 1);
+}
+
 TEST_F(PositionsCommandLine, ExportAndImportRoundTrip) {
     ASSERT_EQ(Run({"add", "AI.PA", "--date", "2021-02-01", "--price", "136.10", "--shares", "10",
                    "--stop", "133.505", "--note", "=cassure;\n\"fort\""})
@@ -1049,7 +1122,7 @@ TEST_F(PositionsCommandLine, ExportAndImportRoundTrip) {
     EXPECT_TRUE(result.Err.ends_with(badFile + " (ligne 4) : nombre invalide dans Prix d'entree : "
                                                "\"8,9x2\"\n"))
         << result.Err;
-    EXPECT_NE(Run({"list"}, &other).Out.find("1 position(s) ouverte(s)"), std::string::npos);
+    EXPECT_NE(Run({"list"}, &other).Out.find("Mes positions : 1 ouverte(s)"), std::string::npos);
 }
 
 }  // namespace

@@ -63,10 +63,60 @@ TEST(ScanNotice, TitleCountsTheSignalsAndBodyNamesTheRetainedOnes) {
     }
 }
 
+// A followed position of ASymbol asking for AAction.
+TFollowedPosition Followed(const std::string& ASymbol, TFollowAction AAction) {
+    TFollowedPosition followed;
+    followed.Position.Symbol = ASymbol;
+    followed.Action = AAction;
+    return followed;
+}
+
+TEST(ScanNotice, PositionsThatAskForAnActionComeFirst) {
+    const std::vector<TScanRow> rows = {Row("URW.PA", TScanStatus::ssSignal, true, 85),
+                                        Row("OR.PA", TScanStatus::ssWatch)};
+    TScanRow held = Row("KER.PA", TScanStatus::ssSignal);
+    held.Held = true;
+    held.SelectionNote = "deja en portefeuille";
+    const struct {
+        const char* Case;
+        std::vector<TScanRow> Rows;
+        std::vector<TFollowedPosition> Positions;
+        const char* Title;
+        const char* Body;
+    } cases[] = {
+        {"nothing to do",
+         rows,
+         {Followed("AI.PA", TFollowAction::faHold), Followed("BN.PA", TFollowAction::faNoPrice)},
+         "Cotalys : 1 signal(s) ce soir",
+         "URW.PA : 85 titre(s)"},
+        {"a stop",
+         {held, rows[0]},
+         {Followed("AI.PA", TFollowAction::faStopHit), Followed("KER.PA", TFollowAction::faHold)},
+         "Cotalys : 1 stop touche, 2 signal(s) ce soir",
+         "AI.PA : stop touche : vendre a l'ouverture\nKER.PA : deja en portefeuille\nURW.PA : 85 "
+         "titre(s)"},
+        {"stops and exits",
+         {rows[1]},
+         {Followed("BN.PA", TFollowAction::faPlannedExit),
+          Followed("AI.PA", TFollowAction::faStopHit), Followed("OR.PA", TFollowAction::faStopHit),
+          Followed("SU.PA", TFollowAction::faPlannedExit)},
+         "Cotalys : 2 stops touches, 2 sorties prevues, 0 signal(s) ce soir",
+         "AI.PA : stop touche : vendre a l'ouverture\nOR.PA : stop touche : vendre a "
+         "l'ouverture\nBN.PA : 20 seances : sortie prevue\nSU.PA : 20 seances : sortie prevue\n"
+         "Aucun signal ; 1 titre(s) a surveiller"},
+    };
+    for (const auto& c : cases) {
+        const TScanNotice notice = ScanNotice(c.Rows, c.Positions);
+        EXPECT_EQ(notice.Title, c.Title) << c.Case;
+        EXPECT_EQ(notice.Body, c.Body) << c.Case;
+    }
+}
+
 TEST(ScanLog, LinesReadBackAndForeignLinesAreSkipped) {
-    const TScanLogEntry entry{"2021-02-22 18:15:03", 2, 3, 1, 0};
+    const TScanLogEntry entry{"2021-02-22 18:15:03", 2, 3, 1, 0, 4, 1};
     const std::string line = ScanLogLine(entry);
-    EXPECT_EQ(line, "2021-02-22 18:15:03 signaux=2 surveiller=3 erreurs=1 code=0");
+    EXPECT_EQ(line,
+              "2021-02-22 18:15:03 signaux=2 surveiller=3 erreurs=1 code=0 positions=4 actions=1");
     const std::optional<TScanLogEntry> back = ParseScanLogLine(line);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Time, entry.Time);
@@ -74,11 +124,19 @@ TEST(ScanLog, LinesReadBackAndForeignLinesAreSkipped) {
     EXPECT_EQ(back->Watch, 3);
     EXPECT_EQ(back->Errors, 1);
     EXPECT_EQ(back->ExitCode, 0);
+    EXPECT_EQ(back->Positions, 4);
+    EXPECT_EQ(back->Actions, 1);
+    // A line of the earlier form, before positions were followed.
+    const std::string earlier = "2021-02-22 18:15:03 signaux=2 surveiller=3 erreurs=1 code=0";
+    ASSERT_TRUE(ParseScanLogLine(earlier));
+    EXPECT_EQ(ParseScanLogLine(earlier)->ExitCode, 0);
+    EXPECT_EQ(ParseScanLogLine(earlier)->Positions, 0);
     for (const std::string& foreign :
          {std::string(), std::string("2021-02-30 18:15:03 signaux=2 surveiller=3 erreurs=1 code=0"),
           std::string("2021-02-22 25:15:03 signaux=2 surveiller=3 erreurs=1 code=0"),
           std::string("2021-02-22 18:15:03 signaux=-2 surveiller=3 erreurs=1 code=0"),
           std::string("2021-02-22 18:15:03 signaux=2 surveiller=3 erreurs=1"), line + " suite",
+          earlier + " suite", earlier + " positions=1", earlier + " positions=-1 actions=0",
           line + std::string(300, ' '), "21-2-22 18:15:03 " + line.substr(20)}) {
         EXPECT_FALSE(ParseScanLogLine(foreign)) << foreign;
     }

@@ -1,0 +1,103 @@
+#include "positions/JournalFollowUp.h"
+
+#include <algorithm>
+
+#include "backtest/BatchRun.h"
+#include "positions/OpenExposure.h"
+#include "positions/PositionJournal.h"
+
+namespace cotalys {
+namespace {
+
+// Days loaded before the first entry, so that the entry day is in the history.
+constexpr int DaysBeforeEntry = 7;
+
+}  // namespace
+
+TJournalFollowUp::TJournalFollowUp(const std::vector<TPosition>& APositions,
+                                   const TSizingParams& ASizing, TStopMode AStopMode)
+    : FSizing(ASizing), FStopMode(AStopMode) {
+    std::copy_if(APositions.begin(), APositions.end(), std::back_inserter(FPositions),
+                 [](const TPosition& P) { return !P.IsClosed(); });
+}
+
+std::vector<std::string> TJournalFollowUp::HeldSymbols() const {
+    std::vector<std::string> symbols;
+    for (const TPosition& position : FPositions) {
+        if (std::find(symbols.begin(), symbols.end(), position.Symbol) == symbols.end()) {
+            symbols.push_back(position.Symbol);
+        }
+    }
+    return symbols;
+}
+
+void TJournalFollowUp::Follow(const TPriceSeries& ASeries) {
+    for (const TPosition& position : FPositions) {
+        if (position.Symbol == ASeries.Symbol()) {
+            FFollowed[position.Id] = FollowPosition(position, ASeries, FStopMode, FSizing);
+        }
+    }
+}
+
+void TJournalFollowUp::FollowFailed(const std::string& ASymbol, const std::string& AMessage) {
+    for (const TPosition& position : FPositions) {
+        if (position.Symbol == ASymbol) {
+            FFollowed[position.Id] = UnpricedPosition(position, AMessage, FSizing);
+        }
+    }
+}
+
+TSizingParams TJournalFollowUp::Limits(const TSizingParams& ASizing) const {
+    std::map<std::string, double> lastCloses;
+    for (const auto& [id, followed] : FFollowed) {
+        if (followed.Action != TFollowAction::faNoPrice) {
+            lastCloses[followed.Position.Symbol] = followed.LastClose;
+        }
+    }
+    const TOpenExposure exposure = OpenExposure(FPositions, lastCloses, ASizing.SlippageFactor);
+    TSizingParams limits = ASizing;
+    limits.OpenPositions = exposure.Positions;
+    limits.OpenRiskPct = exposure.Risk / ASizing.Capital * 100;
+    limits.InvestedAmount = exposure.Invested;
+    return limits;
+}
+
+void TJournalFollowUp::FollowFrom(const IHistoricalDataProvider& AProvider, TDateTime AToday) {
+    if (FPositions.empty()) {
+        return;
+    }
+    TDateTime from = AToday;
+    for (const TPosition& position : FPositions) {
+        from = std::min(from, position.EntryDate);
+    }
+    for (const std::string& symbol : HeldSymbols()) {
+        try {
+            Follow(LoadHistory(AProvider, symbol, from - DaysBeforeEntry, AToday));
+        } catch (const std::exception& e) {
+            FollowFailed(symbol, e.what());
+        }
+    }
+}
+
+std::vector<TFollowedPosition> TJournalFollowUp::Followed() const {
+    std::vector<TFollowedPosition> followed;
+    for (const TPosition& position : FPositions) {
+        const auto found = FFollowed.find(position.Id);
+        followed.push_back(found != FFollowed.end()
+                               ? found->second
+                               : UnpricedPosition(position, "non suivie", FSizing));
+    }
+    return followed;
+}
+
+std::unique_ptr<TJournalFollowUp> OpenJournalFollowUp(const TSizingParams& ASizing,
+                                                      TStopMode AStopMode,
+                                                      const std::filesystem::path& AFolder) {
+    if (!TPositionJournal::Exists(AFolder)) {
+        return nullptr;
+    }
+    TPositionJournal journal(AFolder);
+    return std::make_unique<TJournalFollowUp>(journal.Open(), ASizing, AStopMode);
+}
+
+}  // namespace cotalys

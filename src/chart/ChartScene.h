@@ -24,6 +24,10 @@ struct TChartScene {
     std::string Message;  // shown when there is nothing to draw
     std::vector<TPriceZone> Zones;
     std::vector<TEntrySignal> Signals;
+    // A position the user holds on the symbol: its entry and stop prices, drawn as horizontal
+    // lines across the price panel; NaN for none.
+    double PositionEntry = NaN;
+    double PositionStop = NaN;
 
     // A scene of ASeries from its first bar on or after ADisplayFrom (clamped to the last bar)
     // to its last bar. Throws EFinanceError "Serie vide" for an empty series and "Analyse ou

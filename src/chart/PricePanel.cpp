@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
 
 #include "chart/ChartDrawing.h"
 #include "chart/ChartFormat.h"
@@ -73,10 +76,30 @@ TPixelRect LastCloseTagBox(const TChartPainter& AP) {
     return MarginTagBox(AP, AP.Panel(TPanelKind::pkPrice).ValueToY(AP.Bar(AP.Last()).Close));
 }
 
+// The entry (blue) and the stop (red) of the position held, dashed across the plot, each named
+// at its left end; a price outside the panel's range is not drawn.
+void DrawPositionLines(const TChartPainter& AP) {
+    const TChartPanel& panel = AP.Panel(TPanelKind::pkPrice);
+    for (const auto& [price, color, name] :
+         {std::tuple{AP.Scene.PositionEntry, chart_palette::MACDLine, "Entree"},
+          std::tuple{AP.Scene.PositionStop, chart_palette::ResistanceBorder, "Stop"}}) {
+        if (std::isnan(price) || price < panel.MinValue || price > panel.MaxValue) {
+            continue;
+        }
+        const int y = panel.ValueToY(price);
+        AP.Canvas.Line(AP.Layout.Plot.Left, y, AP.Layout.Plot.Right - 1, y, color,
+                       TLineStyle::lsDashed);
+        AP.Canvas.SetFontSize(8);
+        AP.Canvas.TextOut(AP.Layout.Plot.Left + 4, y - AP.Canvas.TextHeight() - 1,
+                          std::string(name) + " " + FormatChartValue(price, "0.00", AP.FS), color);
+    }
+}
+
 void DrawPricePanel(const TChartPainter& AP) {
     DrawPanelFrame(AP, TPanelKind::pkPrice);
     DrawZoneBands(AP);
     DrawCandles(AP);
+    DrawPositionLines(AP);
     DrawSignals(AP);
     DrawLastCloseTag(AP);
 }

@@ -63,6 +63,12 @@ void TStockChartView::SetZones(const std::vector<TPriceZone>& AZones) {
     update();
 }
 
+void TStockChartView::SetPositionLines(double AEntry, double AStop) {
+    FScene.PositionEntry = AEntry;
+    FScene.PositionStop = AStop;
+    update();
+}
+
 void TStockChartView::SetSignals(const std::vector<TEntrySignal>& ASignals) {
     FScene.Signals = ASignals;
     update();

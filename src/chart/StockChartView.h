@@ -37,6 +37,9 @@ public:
     // Copies of the zones and signals to draw; call after SetData.
     void SetZones(const std::vector<TPriceZone>& AZones);
     void SetSignals(const std::vector<TEntrySignal>& ASignals);
+    // The entry and stop of a position held on the symbol, drawn as horizontal lines; NaN hides
+    // them (a new series hides them too).
+    void SetPositionLines(double AEntry, double AStop);
     // Back to the bars SetData chose, from its display start to the last bar.
     void ResetZoom();
     // The chart on screen, zoom included, without crosshair as a 24-bit RGB PNG of AWidth x

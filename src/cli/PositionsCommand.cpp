@@ -117,9 +117,8 @@ int Close(TPositionJournal& AJournal, const TPositionsOptions& AOptions, std::os
     const TSizingParams sizing = LoadUserSizing(AErr);
     const TPosition open = AJournal.Find(AOptions.Id);
     const double brokerage =
-        std::isnan(AOptions.Brokerage)
-            ? RoundCents(sizing.Brokerage(static_cast<double>(open.Shares) * AOptions.Price))
-            : AOptions.Brokerage;
+        std::isnan(AOptions.Brokerage) ? open.SaleBrokerage(AOptions.Price, sizing)
+                                       : AOptions.Brokerage;
     const TPosition closed =
         AJournal.Close(AOptions.Id, DayOption(AOptions.Date), AOptions.Price, brokerage, reason);
     const TPositionResult result = closed.Result();

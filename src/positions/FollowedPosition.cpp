@@ -63,8 +63,7 @@ TFollowedPosition FollowPosition(const TPosition& APosition, const TPriceSeries&
             followed.StopDate = bar.Date;
         }
     }
-    const double sale = static_cast<double>(APosition.Shares) * last.Close;
-    followed.Result = APosition.ResultAt(last.Close, RoundCents(ASizing.Brokerage(sale)));
+    followed.Result = APosition.ResultAt(last.Close, APosition.SaleBrokerage(last.Close, ASizing));
     followed.Value = APosition.InvestedAt(last.Close);
     followed.Risk = APosition.RiskAt(last.Close, ASizing.SlippageFactor);
     if (hasStop) {

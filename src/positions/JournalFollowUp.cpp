@@ -19,6 +19,7 @@ TJournalFollowUp::TJournalFollowUp(const std::vector<TPosition>& APositions,
     : FSizing(ASizing), FStopMode(AStopMode) {
     std::copy_if(APositions.begin(), APositions.end(), std::back_inserter(FPositions),
                  [](const TPosition& P) { return !P.IsClosed(); });
+    FFollowed.resize(FPositions.size());
 }
 
 std::vector<std::string> TJournalFollowUp::HeldSymbols() const {
@@ -32,26 +33,26 @@ std::vector<std::string> TJournalFollowUp::HeldSymbols() const {
 }
 
 void TJournalFollowUp::Follow(const TPriceSeries& ASeries) {
-    for (const TPosition& position : FPositions) {
-        if (position.Symbol == ASeries.Symbol()) {
-            FFollowed[position.Id] = FollowPosition(position, ASeries, FStopMode, FSizing);
+    for (std::size_t i = 0; i < FPositions.size(); ++i) {
+        if (FPositions[i].Symbol == ASeries.Symbol()) {
+            FFollowed[i] = FollowPosition(FPositions[i], ASeries, FStopMode, FSizing);
         }
     }
 }
 
 void TJournalFollowUp::FollowFailed(const std::string& ASymbol, const std::string& AMessage) {
-    for (const TPosition& position : FPositions) {
-        if (position.Symbol == ASymbol) {
-            FFollowed[position.Id] = UnpricedPosition(position, AMessage, FSizing);
+    for (std::size_t i = 0; i < FPositions.size(); ++i) {
+        if (FPositions[i].Symbol == ASymbol) {
+            FFollowed[i] = UnpricedPosition(FPositions[i], AMessage, FSizing);
         }
     }
 }
 
 TSizingParams TJournalFollowUp::Limits(const TSizingParams& ASizing) const {
     std::map<std::string, double> lastCloses;
-    for (const auto& [id, followed] : FFollowed) {
-        if (followed.Action != TFollowAction::faNoPrice) {
-            lastCloses[followed.Position.Symbol] = followed.LastClose;
+    for (const std::optional<TFollowedPosition>& followed : FFollowed) {
+        if (followed && followed->Action != TFollowAction::faNoPrice) {
+            lastCloses[followed->Position.Symbol] = followed->LastClose;
         }
     }
     const TOpenExposure exposure = OpenExposure(FPositions, lastCloses, ASizing.SlippageFactor);
@@ -62,7 +63,9 @@ TSizingParams TJournalFollowUp::Limits(const TSizingParams& ASizing) const {
     return limits;
 }
 
-void TJournalFollowUp::FollowFrom(const IHistoricalDataProvider& AProvider, TDateTime AToday) {
+void TJournalFollowUp::FollowEach(
+    const std::function<TPriceSeries(const std::string&, TDateTime, TDateTime)>& ALoad,
+    TDateTime AToday) {
     if (FPositions.empty()) {
         return;
     }
@@ -72,20 +75,40 @@ void TJournalFollowUp::FollowFrom(const IHistoricalDataProvider& AProvider, TDat
     }
     for (const std::string& symbol : HeldSymbols()) {
         try {
-            Follow(LoadHistory(AProvider, symbol, from - DaysBeforeEntry, AToday));
+            Follow(ALoad(symbol, from - DaysBeforeEntry, AToday));
         } catch (const std::exception& e) {
             FollowFailed(symbol, e.what());
         }
     }
 }
 
+void TJournalFollowUp::FollowFrom(const IHistoricalDataProvider& AProvider, TDateTime AToday) {
+    FollowEach([&AProvider](const std::string& ASymbol, TDateTime AFrom,
+                            TDateTime ATo) { return LoadHistory(AProvider, ASymbol, AFrom, ATo); },
+               AToday);
+}
+
+void TJournalFollowUp::FollowFromStore(TPriceStore& AStore, TDateTime AToday) {
+    FollowEach(
+        [&AStore](const std::string& ASymbol, TDateTime AFrom, TDateTime ATo) {
+            const std::optional<TStoredHistory> stored = AStore.Read(ASymbol, AFrom, ATo);
+            if (!stored || stored->Bars.empty()) {
+                throw EFinanceError("pas de cours en cache");
+            }
+            TPriceSeries series(ASymbol);
+            for (const TPriceBar& bar : stored->Bars) {
+                series.Add(bar);
+            }
+            return series;
+        },
+        AToday);
+}
+
 std::vector<TFollowedPosition> TJournalFollowUp::Followed() const {
     std::vector<TFollowedPosition> followed;
-    for (const TPosition& position : FPositions) {
-        const auto found = FFollowed.find(position.Id);
-        followed.push_back(found != FFollowed.end()
-                               ? found->second
-                               : UnpricedPosition(position, "non suivie", FSizing));
+    for (std::size_t i = 0; i < FPositions.size(); ++i) {
+        followed.push_back(FFollowed[i] ? *FFollowed[i]
+                                        : UnpricedPosition(FPositions[i], "non suivie", FSizing));
     }
     return followed;
 }

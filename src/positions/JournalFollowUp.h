@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "providers/Providers.h"
 #include "scanner/ScanFollowUp.h"
 #include "sizing/PositionSizing.h"
+#include "store/Store.h"
 
 namespace cotalys {
 
@@ -32,16 +35,25 @@ public:
     // Loads the history of each held symbol from AProvider, from a little before the first
     // entry up to AToday, and follows it.
     void FollowFrom(const IHistoricalDataProvider& AProvider, TDateTime AToday);
+    // The same from the price store alone, without asking the quote service: what the window
+    // shows between two scans. A symbol the store does not hold reads "pas de cours en cache".
+    void FollowFromStore(TPriceStore& AStore, TDateTime AToday);
 
     // Every open position in the journal's order, as followed so far; one not followed yet
     // reads "cours indisponible : non suivie".
     std::vector<TFollowedPosition> Followed() const;
 
 private:
+    // Follows each held symbol with the history ALoad gives of it over the days from a little
+    // before the first entry up to AToday; what ALoad throws becomes the reason of FollowFailed.
+    void FollowEach(
+        const std::function<TPriceSeries(const std::string&, TDateTime, TDateTime)>& ALoad,
+        TDateTime AToday);
+
     std::vector<TPosition> FPositions;
     TSizingParams FSizing;
     TStopMode FStopMode;
-    std::map<std::int64_t, TFollowedPosition> FFollowed;  // by position id
+    std::vector<std::optional<TFollowedPosition>> FFollowed;  // those of FPositions followed
 };
 
 // The follow-up of the open positions of the journal of AFolder, with ASizing and AStopMode;

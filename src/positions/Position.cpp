@@ -158,6 +158,10 @@ TPositionResult TPosition::ResultAt(double APrice, double AExitBrokerage) const 
     return ResultOf(static_cast<double>(Shares) * APrice - AExitBrokerage, Cost());
 }
 
+double TPosition::SaleBrokerage(double APrice, const TSizingParams& ASizing) const {
+    return RoundCents(ASizing.Brokerage(static_cast<double>(Shares) * APrice));
+}
+
 double TPosition::RiskAt(double AClose, double ASlippageFactor) const {
     if (std::isnan(StopPrice)) {
         return InvestedAt(AClose);

@@ -69,6 +69,9 @@ struct TPosition {
     // The result if the shares were sold at APrice with AExitBrokerage paid (an open position
     // valued at the last close).
     TPositionResult ResultAt(double APrice, double AExitBrokerage) const;
+    // The brokerage ASizing charges on selling the shares at APrice, rounded to the cent as a
+    // broker bills it.
+    double SaleBrokerage(double APrice, const TSizingParams& ASizing) const;
     // The amount at risk at the close AClose: shares x (close - stop) x ASlippageFactor, never
     // below 0; without a stop, the whole value at that close.
     double RiskAt(double AClose, double ASlippageFactor) const;

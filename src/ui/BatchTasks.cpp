@@ -63,10 +63,17 @@ TScanOutcome RunScanTask(const TBatchSnapshot& ASnapshot, const TBatchFeedback& 
         if (ASnapshot.DelayMs >= 0) {
             scanner.SetDelayMs(ASnapshot.DelayMs);
         }
+        const std::unique_ptr<TJournalFollowUp> followUp =
+            OpenJournalFollowUp(ASnapshot.Sizing, scanner.SignalParams().StopMode);
+        scanner.SetFollowUp(followUp.get());
         outcome.Rows = scanner.Run(AFeedback.Line, CancelQuery(ASnapshot, AFeedback));
         outcome.Market = scanner.Market();
-        outcome.Report =
-            TDailyScanner::FormatReport(outcome.Rows, outcome.Market, scanner.Interrupted());
+        if (followUp) {
+            outcome.Positions = followUp->Followed();
+        }
+        outcome.Report = TDailyScanner::FormatReport(
+            outcome.Rows, outcome.Market, scanner.Interrupted(),
+            followUp ? FollowedLines(outcome.Positions) : std::vector<std::string>());
         outcome.CsvFile = scanner.CsvFileName().string();
         outcome.CsvError = scanner.CsvError();
     } catch (const std::exception& e) {

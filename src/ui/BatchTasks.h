@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "positions/Positions.h"
 #include "scanner/Scanner.h"
 #include "signals/EntrySignals.h"
 #include "signals/MarketContext.h"
@@ -36,6 +37,7 @@ struct TScanOutcome {
     std::string CsvFile;
     std::string CsvError;  // why no CSV was written, or empty
     std::string Report;
+    std::vector<TFollowedPosition> Positions;  // the user's open positions, as the scan followed
 };
 
 // What a backtest hands back to the window.
@@ -50,8 +52,9 @@ struct TBacktestOutcome {
 // report is "Backtest interrompu : CLASS : message" and nothing else is set. Never throws.
 TBacktestOutcome RunBacktestTask(const TBatchSnapshot& ASnapshot, const TBatchFeedback& AFeedback);
 
-// The daily scan of ASnapshot; on failure the report is "Scanner interrompu : CLASS : message"
-// and the rows are empty. Never throws.
+// The daily scan of ASnapshot, following the positions of the user's journal when there is one;
+// on failure (a journal it cannot read included) the report is "Scanner interrompu : CLASS :
+// message" and the rows are empty. Never throws.
 TScanOutcome RunScanTask(const TBatchSnapshot& ASnapshot, const TBatchFeedback& AFeedback);
 
 }  // namespace cotalys

@@ -29,6 +29,7 @@
 #include "ui/FocusMark.h"
 #include "ui/MessageBox.h"
 #include "ui/PngSaveDialog.h"
+#include "ui/PositionsForm.h"
 #include "ui/ScannerResultsForm.h"
 #include "ui/SizingSettingsForm.h"
 #include "ui/TopStripLayout.h"
@@ -351,7 +352,8 @@ void TMainForm::ExportClick() {
 
 void TMainForm::SizingClick() {
     TSizingParams edited = FSizing;
-    if (!TSizingSettingsForm::Execute(this, edited)) {
+    const std::unique_ptr<TSizingParams> limits = PositionLimits();
+    if (!TSizingSettingsForm::Execute(this, edited, limits.get())) {
         return;
     }
     try {
@@ -362,6 +364,9 @@ void TMainForm::SizingClick() {
         return;
     }
     FSizing = edited;
+    if (FPositionsForm) {
+        FPositionsForm->SetSizing(FSizing);
+    }
     Log("Reglages de taille enregistres : " + FSizing.Summary());
 }
 

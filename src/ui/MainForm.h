@@ -12,6 +12,7 @@
 
 #include "core/Core.h"
 #include "review/Review.h"
+#include "scanner/ScanRow.h"
 #include "signals/EntrySignals.h"
 #include "sizing/PositionSizing.h"
 
@@ -29,6 +30,7 @@ namespace cotalys {
 
 class TBacktestResultsForm;
 class TFocusMark;
+class TPositionsForm;
 class TScannerResultsForm;
 class TStockChartView;
 struct TBacktestOutcome;
@@ -99,6 +101,12 @@ public:
     // The chart and the scanner results window (null before the first scan with rows).
     TStockChartView* Chart() const { return FChart; }
     TScannerResultsForm* ScanForm() const;
+    // The "Mes positions" window, made on first use and read again from the journal each time
+    // it is shown.
+    TPositionsForm* ShowPositions();
+    // Opens the add dialog prefilled from the scan row ARow (symbol, shares of its selection,
+    // last close, stop, signal) and shows the positions window when the position is added.
+    void AddPositionFromScan(const TScanRow& ARow);
     // The results window of the last backtest; null before the first one ends.
     TBacktestResultsForm* BacktestForm() const;
     // The top strip, for layout checks.
@@ -133,6 +141,10 @@ private:
     void NoteScheduledScan();
     // A new results window of the scanner, owned by this one, whose lines open their symbol here.
     void NewScanForm();
+    // The limits the user's open positions set (stored closes), or null without a journal.
+    std::unique_ptr<TSizingParams> PositionLimits();
+    // Draws the entry and stop of the last open position held on ASymbol, if any.
+    void ShowPositionLines(const std::string& ASymbol);
 
     void StartLoad(const TLoadRequest& ARequest, IHistoricalDataProviderPtr AProvider);
     void LoadFinished(std::uint64_t AJob, TSymbolLoad& ALoad, TDateTime ADisplayFrom);
@@ -168,6 +180,7 @@ private:
     QPushButton* FBtnSizing = nullptr;
     TSizingParams FSizing;
     QPointer<TScannerResultsForm> FScanForm;
+    QPointer<TPositionsForm> FPositionsForm;
     QPointer<TBacktestResultsForm> FBacktestForm;
     TStockChartView* FChart = nullptr;
     QSplitter* FSplitter = nullptr;

@@ -56,6 +56,8 @@ void TMainForm::BuildMenus() {
                          [this]() { ScanClick(); });
     AddAction(analysis, QStringLiteral("&Ouvrir les resultats du scanner..."), QKeySequence(),
               [this]() { OpenScanResultsClick(); });
+    AddAction(analysis, QStringLiteral("Mes &positions..."), QKeySequence(QStringLiteral("Ctrl+P")),
+              [this]() { ShowPositions(); });
     analysis->addSeparator();
     FActStop = AddAction(analysis, QStringLiteral("A&rreter"), QKeySequence(Qt::Key_Escape),
                          [this]() { StopClick(); });

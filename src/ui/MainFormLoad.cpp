@@ -201,6 +201,7 @@ void TMainForm::ShowReview(std::unique_ptr<TSymbolReview> AReview, int AFirstLin
     FChart->SetData(&series, &FReview->Analysis(), &FReview->Colorizer(), FReview->DisplayFrom());
     FChart->SetZones(FReview->Zones());
     FChart->SetSignals(FReview->Signals());
+    ShowPositionLines(series.Symbol());
     FBtnExport->setEnabled(true);
     const int first = FReview->First();
     SetStatus(ToQ(Format("%s : %d seances affichees (%d chargees), du %s au %s", series.Symbol(),

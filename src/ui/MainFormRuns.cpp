@@ -11,6 +11,7 @@
 #include "ui/BatchTasks.h"
 #include "ui/Captions.h"
 #include "ui/MainForm.h"
+#include "ui/PositionsForm.h"
 #include "ui/ScannerResultsForm.h"
 #include "ui/UiText.h"
 
@@ -175,6 +176,9 @@ void TMainForm::ScanFinished(TScanOutcome& AOutcome) {
         Log("CSV non ecrit : " + AOutcome.CsvError);
     }
     EndRun(FScanRunning, FBtnScan, ScanCaption, ScanName, *FCancelScan);
+    if (FPositionsForm) {
+        FPositionsForm->Reload();
+    }
     if (AOutcome.Rows.empty()) {
         return;
     }

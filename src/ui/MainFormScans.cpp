@@ -9,6 +9,7 @@
 #include "scanner/Scanner.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"
+#include "ui/ScanRowsModel.h"
 #include "ui/ScannerResultsForm.h"
 #include "ui/UiText.h"
 #include "ui/WindowState.h"
@@ -67,6 +68,8 @@ void TMainForm::NewScanForm() {
     FScanForm = new TScannerResultsForm(this);
     connect(FScanForm, &TScannerResultsForm::OpenSymbolRequested, this,
             [this](const QString& ASymbol) { OpenSymbol(FromQ(ASymbol)); });
+    connect(FScanForm, &TScannerResultsForm::AddPositionRequested, this,
+            [this](int ARow) { AddPositionFromScan(FScanForm->Model()->Row(ARow)); });
 }
 
 void TMainForm::NoteScheduledScan() {

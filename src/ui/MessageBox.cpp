@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace cotalys {
@@ -27,7 +28,29 @@ TMessagePresenter& Presenter() {
     return presenter;
 }
 
+TQuestionPresenter& QuestionPresenter() {
+    static TQuestionPresenter presenter;
+    return presenter;
+}
+
 }  // namespace
+
+bool AskYesNo(QWidget* AParent, const QString& AText) {
+    if (QuestionPresenter()) {
+        return QuestionPresenter()(AParent, AText);
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Cotalys"), AText, QMessageBox::NoButton,
+                    AParent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+TQuestionPresenter SetQuestionPresenter(TQuestionPresenter APresenter) {
+    return std::exchange(QuestionPresenter(), std::move(APresenter));
+}
 
 void ShowMessage(QWidget* AParent, TMessageKind AKind, const QString& AText) {
     if (Presenter()) {

@@ -21,4 +21,14 @@ using TMessagePresenter = std::function<void(QWidget*, TMessageKind, const QStri
 // presenter restores the real message boxes. Returns the previous one.
 TMessagePresenter SetMessagePresenter(TMessagePresenter APresenter);
 
+// Asks AText as a question with "Oui" and "Non" ("Non" by default) through the current question
+// presenter; true for "Oui".
+bool AskYesNo(QWidget* AParent, const QString& AText);
+
+using TQuestionPresenter = std::function<bool(QWidget*, const QString&)>;
+
+// Replaces the question presenter (tests answer instead of a modal box); empty restores the real
+// box. Returns the previous one.
+TQuestionPresenter SetQuestionPresenter(TQuestionPresenter APresenter);
+
 }  // namespace cotalys

@@ -59,6 +59,16 @@ TScannerResultsForm::TScannerResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt::
     FShowAll = new QCheckBox(QStringLiteral("Tous les titres"), this);
     FShowAll->setObjectName(QStringLiteral("showAll"));
     FShowAll->setFixedWidth(140);
+    FAddPosition = new QPushButton(QStringLiteral("&Ajouter a mes positions..."), this);
+    FAddPosition->setObjectName(QStringLiteral("addPosition"));
+    FAddPosition->setToolTip(
+        QStringLiteral("Note l'achat du signal retenu choisi dans le journal de mes positions"));
+    connect(FAddPosition, &QPushButton::clicked, this, [this] {
+        if (const int row = SelectedRow(); row >= 0) {
+            emit AddPositionRequested(row);
+        }
+    });
+    parts.Buttons->addWidget(FAddPosition);
     parts.Buttons->addWidget(FOpenCsv);
     parts.Buttons->addWidget(FShowAll);
     connect(FShowAll, &QCheckBox::toggled, this, &TScannerResultsForm::FillGrid);
@@ -98,6 +108,9 @@ TScannerResultsForm::TScannerResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt::
     parts.Column->addWidget(FList, 1);
     connect(FList, &QTableView::doubleClicked, this, &TScannerResultsForm::OpenSelected);
     BuildFrozenColumn();
+    connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TScannerResultsForm::UpdateAddButton);
+    UpdateAddButton();
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -142,6 +155,7 @@ void TScannerResultsForm::FillGrid() {
     FModel->SetRows(std::move(shown));
     FList->setUpdatesEnabled(true);
     FitColumns();
+    UpdateAddButton();
 }
 
 void TScannerResultsForm::FitColumns() {
@@ -208,12 +222,23 @@ void TScannerResultsForm::PlaceFrozenColumn() {
                          FList->viewport()->height() + FList->horizontalHeader()->height());
 }
 
-void TScannerResultsForm::OpenSelected() {
+int TScannerResultsForm::SelectedRow() const {
     const QModelIndex current = FList->currentIndex();
     if (!current.isValid() || !FList->selectionModel()->isSelected(current)) {
-        return;
+        return -1;
     }
-    emit OpenSymbolRequested(ToQ(FModel->Row(current.row()).Symbol));
+    return current.row();
+}
+
+void TScannerResultsForm::OpenSelected() {
+    if (const int row = SelectedRow(); row >= 0) {
+        emit OpenSymbolRequested(ToQ(FModel->Row(row).Symbol));
+    }
+}
+
+void TScannerResultsForm::UpdateAddButton() {
+    const int row = SelectedRow();
+    FAddPosition->setEnabled(row >= 0 && FModel->Row(row).Selected);
 }
 
 bool TScannerResultsForm::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -50,6 +50,8 @@ public:
 signals:
     // The user opens the line of ASymbol.
     void OpenSymbolRequested(const QString& ASymbol);
+    // The user notes a purchase of the retained signal on the model's row ARow.
+    void AddPositionRequested(int ARow);
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -60,6 +62,10 @@ private:
     void BuildFrozenColumn();
     void PlaceFrozenColumn();
     void OpenSelected();
+    // The model's row of the line selected, or -1.
+    int SelectedRow() const;
+    // "Ajouter a mes positions..." serves only a retained signal.
+    void UpdateAddButton();
 
     std::vector<TScanRow> FRows;
     QTableView* FList = nullptr;
@@ -69,6 +75,7 @@ private:
     QFrame* FMarketPanel = nullptr;
     QLabel* FMarketLabel = nullptr;
     QPushButton* FOpenCsv = nullptr;
+    QPushButton* FAddPosition = nullptr;
     QString FCsvFile;
     TScanRowsModel* FModel = nullptr;
 };

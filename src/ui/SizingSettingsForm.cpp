@@ -40,6 +40,12 @@ const std::array<TSizingRow, TSizingSettingsForm::EditCount> SizingRows = {{
     {"Montant deja investi (EUR)", &TSizingParams::InvestedAmount, nullptr},
 }};
 
+// The rows of what is already committed, which the user's positions can tell.
+bool IsCommitmentRow(const TSizingRow& ARow) {
+    return ARow.Whole == &TSizingParams::OpenPositions ||
+           ARow.Real == &TSizingParams::OpenRiskPct || ARow.Real == &TSizingParams::InvestedAmount;
+}
+
 double RowValue(const TSizingParams& AParams, const TSizingRow& ARow) {
     return ARow.Real ? AParams.*ARow.Real : static_cast<double>(AParams.*ARow.Whole);
 }
@@ -59,8 +65,9 @@ constexpr int RowStep = 30;
 
 }  // namespace
 
-bool TSizingSettingsForm::Execute(QWidget* AOwner, TSizingParams& AParams) {
-    TSizingSettingsForm dialog(AOwner, AParams);
+bool TSizingSettingsForm::Execute(QWidget* AOwner, TSizingParams& AParams,
+                                  const TSizingParams* AFromPositions) {
+    TSizingSettingsForm dialog(AOwner, AParams, AFromPositions);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -68,16 +75,20 @@ bool TSizingSettingsForm::Execute(QWidget* AOwner, TSizingParams& AParams) {
     return true;
 }
 
-TSizingSettingsForm::TSizingSettingsForm(QWidget* AOwner, const TSizingParams& AParams)
-    : QDialog(AOwner), FParams(AParams) {
+TSizingSettingsForm::TSizingSettingsForm(QWidget* AOwner, const TSizingParams& AParams,
+                                         const TSizingParams* AFromPositions)
+    : QDialog(AOwner),
+      FParams(AParams),
+      FFromPositions(AFromPositions != nullptr),
+      FPositionLimits(AFromPositions != nullptr ? *AFromPositions : AParams) {
     setWindowTitle(QStringLiteral("Taille de position adaptee au risque"));
     ApplyWindowFont(this);
     const auto px = [this](int AValue) { return Scaled(this, AValue); };
 
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const TSizingRow& row : SizingRows) {
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(row.Label)));
+    for (std::size_t i = 0; i < SizingRows.size(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(RowLabel(i)));
     }
     const int column = widest + px(16);
     int y = px(12);
@@ -145,8 +156,11 @@ void TSizingSettingsForm::BuildRows(int AColumn, int& AY) {
     };
 
     for (int i = 0; i < EditCount; ++i) {
-        addLabel(QString::fromLatin1(SizingRows[i].Label), AY);
-        FEdits[i] = addEdit(QStringLiteral("edit%1").arg(i), RowValue(FParams, SizingRows[i]));
+        addLabel(RowLabel(i), AY);
+        FEdits[i] =
+            addEdit(QStringLiteral("edit%1").arg(i),
+                    RowValue(IsFromPositions(i) ? FPositionLimits : FParams, SizingRows[i]));
+        FEdits[i]->setReadOnly(IsFromPositions(i));
         AY += px(RowStep);
     }
 
@@ -178,6 +192,15 @@ void TSizingSettingsForm::BuildRows(int AColumn, int& AY) {
     FPreview->setGeometry(px(12), AY + px(4), AColumn + FFieldWidth, px(80));
 }
 
+bool TSizingSettingsForm::IsFromPositions(std::size_t ARow) const {
+    return FFromPositions && IsCommitmentRow(SizingRows[ARow]);
+}
+
+QString TSizingSettingsForm::RowLabel(std::size_t ARow) const {
+    return QString::fromLatin1(SizingRows[ARow].Label) +
+           (IsFromPositions(ARow) ? QString::fromLatin1(FromPositionsNote) : QString());
+}
+
 QString TSizingSettingsForm::PreviewText() const {
     return FPreview->text();
 }
@@ -199,7 +222,9 @@ bool TSizingSettingsForm::ReadParams(TSizingParams& AParams, QString& AError) co
     // Fields the dialog does not show (the lot size) keep the values it was given.
     TSizingParams params = FParams;
     for (int i = 0; i < EditCount; ++i) {
-        SetRowValue(params, SizingRows[i], values[i]);
+        if (!IsFromPositions(i)) {
+            SetRowValue(params, SizingRows[i], values[i]);
+        }
     }
     params.FeePlan = static_cast<TFeePlan>(std::max(0, FPlan->currentIndex()));
     params.IsPEA = FPEA->isChecked();

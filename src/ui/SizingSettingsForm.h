@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <cstddef>
 
 #include "sizing/PositionSizing.h"
 
@@ -26,11 +27,18 @@ public:
     static constexpr double MaxCapital = 1e9;
 
     // Shows the dialog modally on AParams; true when the user saved, AParams then holding the
-    // accepted settings; otherwise AParams is untouched.
-    static bool Execute(QWidget* AOwner, TSizingParams& AParams);
+    // accepted settings; otherwise AParams is untouched. With AFromPositions, the positions
+    // already open, their risk and the amount invested are those of the user's positions: shown
+    // read-only with "(d'apres mes positions)", and the values typed earlier are kept as they are.
+    static bool Execute(QWidget* AOwner, TSizingParams& AParams,
+                        const TSizingParams* AFromPositions = nullptr);
 
-    // Builds the dialog showing AParams.
-    TSizingSettingsForm(QWidget* AOwner, const TSizingParams& AParams);
+    // Builds the dialog showing AParams (and AFromPositions, as Execute says).
+    TSizingSettingsForm(QWidget* AOwner, const TSizingParams& AParams,
+                        const TSizingParams* AFromPositions = nullptr);
+
+    // The label that follows a row read from the user's positions.
+    static constexpr const char* FromPositionsNote = " (d'apres mes positions)";
 
     // The settings given to the dialog, replaced by the accepted ones on "Enregistrer".
     const TSizingParams& Params() const { return FParams; }
@@ -38,6 +46,9 @@ public:
     QString PreviewText() const;
 
 private:
+    // True for a row the user's positions give, shown read-only.
+    bool IsFromPositions(std::size_t ARow) const;
+    QString RowLabel(std::size_t ARow) const;
     void BuildRows(int AColumn, int& AY);
     bool ReadParams(TSizingParams& AParams, QString& AError) const;
     void UpdatePreview();
@@ -55,6 +66,8 @@ private:
     QPushButton* FCancel = nullptr;
     int FFieldWidth = 0;  // the plan list's width, the longest plan shown whole
     TSizingParams FParams;
+    bool FFromPositions = false;
+    TSizingParams FPositionLimits;
 };
 
 }  // namespace cotalys

@@ -119,6 +119,29 @@ TEST(JournalFollowUp, ThePositionsFollowedOnTheirOwn) {
     EXPECT_EQ(followed.Sessions, 14);
 }
 
+TEST(JournalFollowUp, BetweenTwoScansThePricesComeFromTheStoreAlone) {
+    const test::TempDir cache;
+    TPriceStore store(cache.Path());
+    TStoredHistory history;
+    history.FirstDay = EncodeDate(2021, 2, 1);
+    history.LastDay = EncodeDate(2021, 2, 3);
+    for (int day = 1; day <= 3; ++day) {
+        history.Bars.push_back(
+            TPriceBar::New(EncodeDate(2021, 2, day), 135, 137, 134, 134 + day, 1000));
+    }
+    store.Write("AI.PA", history, true);
+    TJournalFollowUp followUp(
+        {Bought("AI.PA", 1, 136.10, 10, 133), Bought("OR.PA", 1, 300, 2, 290)}, TSizingParams(),
+        TStopMode::smIntraday);
+    followUp.FollowFromStore(store, EncodeDate(2021, 2, 19));
+    const std::vector<TFollowedPosition> followed = followUp.Followed();
+    EXPECT_EQ(followed[0].Action, TFollowAction::faHold) << followed[0].ActionText();
+    EXPECT_EQ(followed[0].LastClose, 137);
+    EXPECT_EQ(followed[0].LastDate, EncodeDate(2021, 2, 3));
+    EXPECT_EQ(followed[0].Sessions, 2);
+    EXPECT_EQ(followed[1].ActionText(), "cours indisponible : pas de cours en cache");
+}
+
 TEST(JournalFollowUp, NoJournalNoFollowUpAndAnUnreadableOneStops) {
     const test::TempDir folder;
     EXPECT_FALSE(OpenJournalFollowUp(TSizingParams(), TStopMode::smIntraday, folder.Path()));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -116,9 +117,9 @@ int Close(TPositionJournal& AJournal, const TPositionsOptions& AOptions, std::os
     const TExitReason reason = AsUsage([&] { return ExitReasonFromName(AOptions.Reason); });
     const TSizingParams sizing = LoadUserSizing(AErr);
     const TPosition open = AJournal.Find(AOptions.Id);
-    const double brokerage =
-        std::isnan(AOptions.Brokerage) ? open.SaleBrokerage(AOptions.Price, sizing)
-                                       : AOptions.Brokerage;
+    const double brokerage = std::isnan(AOptions.Brokerage)
+                                 ? open.SaleBrokerage(AOptions.Price, sizing)
+                                 : AOptions.Brokerage;
     const TPosition closed =
         AJournal.Close(AOptions.Id, DayOption(AOptions.Date), AOptions.Price, brokerage, reason);
     const TPositionResult result = closed.Result();
@@ -133,11 +134,25 @@ int Close(TPositionJournal& AJournal, const TPositionsOptions& AOptions, std::os
 }
 
 int Import(TPositionJournal& AJournal, const std::string& AFile, std::ostream& AOut) {
-    const std::vector<TPosition> positions =
+    // A position the journal already holds (the same file imported twice, an export of this
+    // journal) is not added a second time.
+    const std::vector<TPosition> held = AJournal.All();
+    const std::vector<TPosition> imported =
         ReadPositionsCsv(ReadRegularFile(AFile, MaxImportBytes), AFile);
-    AJournal.AddAll(positions);
-    AOut << Format("%d position(s) importee(s) de %s", static_cast<int>(positions.size()), AFile)
-         << "\n";
+    std::vector<TPosition> added;
+    for (const TPosition& position : imported) {
+        if (std::none_of(held.begin(), held.end(),
+                         [&](const TPosition& P) { return P.SameTrade(position); })) {
+            added.push_back(position);
+        }
+    }
+    const std::size_t skipped = imported.size() - added.size();
+    AJournal.AddAll(added);
+    AOut << Format("%d position(s) importee(s) de %s", static_cast<int>(added.size()), AFile);
+    if (skipped > 0) {
+        AOut << Format(", %d deja dans le journal (ignoree(s))", static_cast<int>(skipped));
+    }
+    AOut << "\n";
     return ExitSuccess;
 }
 

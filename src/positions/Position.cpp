@@ -196,7 +196,11 @@ std::string ClosedSummary(const std::vector<TPosition>& APositions) {
 }
 
 bool TPosition::operator==(const TPosition& AOther) const {
-    return Id == AOther.Id && Symbol == AOther.Symbol && EntryDate == AOther.EntryDate &&
+    return Id == AOther.Id && SameTrade(AOther);
+}
+
+bool TPosition::SameTrade(const TPosition& AOther) const {
+    return Symbol == AOther.Symbol && EntryDate == AOther.EntryDate &&
            EntryPrice == AOther.EntryPrice && Shares == AOther.Shares &&
            Brokerage == AOther.Brokerage && TTF == AOther.TTF &&
            SameNumber(StopPrice, AOther.StopPrice) && PlannedExit == AOther.PlannedExit &&

@@ -79,6 +79,8 @@ struct TPosition {
     double InvestedAt(double AClose) const;
 
     bool operator==(const TPosition&) const;
+    // True when AOther records the same trade under any id: every field but the id is equal.
+    bool SameTrade(const TPosition& AOther) const;
 };
 
 // The record of the closed positions of APositions (open ones are left out): "3 position(s)

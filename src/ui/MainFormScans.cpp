@@ -1,5 +1,6 @@
 #include <QFileDialog>
 #include <QSettings>
+#include <QTimer>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -81,11 +82,16 @@ void TMainForm::NoteScheduledScan() {
     }
     QSettings state(WindowStateFile(), QSettings::IniFormat);
     if (last->Time > FromQ(state.value(ScanLogSeenKey).toString())) {
-        SetStatus(
-            ToQ(Format("Scan planifie du %s : %d signal(aux), %d titre(s) a surveiller%s "
-                       "(Analyse, Ouvrir les resultats du scanner...)",
-                       last->Time, last->Signals, last->Watch,
-                       last->ExitCode == 0 ? "" : ", termine en echec")));
+        SetStatus(ToQ(Format(
+            "Scan planifie du %s : %d signal(aux), %d titre(s) a surveiller%s%s (Analyse, %s)",
+            last->Time, last->Signals, last->Watch, last->ExitCode == 0 ? "" : ", termine en echec",
+            last->Actions == 0 ? "" : Format(", %d position(s) a traiter", last->Actions),
+            last->Actions == 0 ? "Ouvrir les resultats du scanner..." : "Mes positions...")));
+        // What the evening asks of the user's positions comes first: the window opens on them
+        // (a click on the scan's notification starts the window).
+        if (last->Actions > 0) {
+            QTimer::singleShot(0, this, [this] { ShowPositions(); });
+        }
     }
     state.setValue(ScanLogSeenKey, ToQ(LocalTimeText()));
 }

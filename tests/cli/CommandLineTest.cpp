@@ -1112,6 +1112,13 @@ TEST_F(PositionsCommandLine, ExportAndImportRoundTrip) {
     const std::string second = (files.Path() / "copie.csv").string();
     ASSERT_EQ(Run({"export", second}, &other).ExitCode, 0);
     EXPECT_EQ(test::ReadAll(second), text);
+    // The same file again adds nothing twice.
+    result = Run({"import", first}, &other);
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out,
+              "0 position(s) importee(s) de " + first + ", 2 deja dans le journal (ignoree(s))\n");
+    ASSERT_EQ(Run({"export", second}, &other).ExitCode, 0);
+    EXPECT_EQ(test::ReadAll(second), text);
 
     // A malformed line refuses the whole file, naming the line (the note above spans two).
     std::string bad = text;

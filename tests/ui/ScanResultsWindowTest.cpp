@@ -13,6 +13,7 @@
 #include "scanner/Scanner.h"
 #include "support/OfflineQuotes.h"
 #include "ui/MainFormFixture.h"
+#include "ui/PositionsForm.h"
 #include "ui/ScanRowsModel.h"
 #include "ui/ScannerResultsForm.h"
 
@@ -108,6 +109,20 @@ TEST_F(ScanResultsWindowTest, TheStatusBarTellsOfAScheduledScanOnceAfterItRan) {
         "Scan planifie du 2999-01-04 18:15:00 : 0 signal(aux), 0 titre(s) a surveiller, termine "
         "en echec"))
         << Form().StatusText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form().findChild<TPositionsForm*>(), nullptr);
+    FForm.reset();
+
+    // A run that found a stop reached: the window opens on the positions.
+    WriteScanLog(
+        "2999-01-05 18:15:00 signaux=1 surveiller=2 erreurs=0 code=0 positions=3 "
+        "actions=1\n");
+    EXPECT_EQ(Form().StatusText().toStdString(),
+              "Scan planifie du 2999-01-05 18:15:00 : 1 signal(aux), 2 titre(s) a surveiller, 1 "
+              "position(s) a traiter (Analyse, Mes positions...)");
+    ASSERT_TRUE(test::WaitFor([this] { return Form().findChild<TPositionsForm*>() != nullptr; }));
+    const TPositionsForm* positions = Form().findChild<TPositionsForm*>();
+    EXPECT_TRUE(positions->isVisible());
 }
 
 }  // namespace

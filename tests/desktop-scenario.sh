@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window as a user drives it, under a virtual X server with real key presses (xdotool):
 # on the offline quote service, load the symbol shown, type a second symbol and press Enter
-# (the title then names it), open the Fichier menu by its mnemonic, and quit with Ctrl+Q (the
-# program ends with code 0).
+# (the title then names it), open the Fichier menu by its mnemonic, run the evening scan, add
+# its best signal to "Mes positions" from its results and close it there, and quit with Ctrl+Q
+# (the program ends with code 0).
 # Usage: tests/desktop-scenario.sh path/to/cotalys
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +49,7 @@ pids+=($!)
 wait_for grep -q "http://127.0.0.1:" "$work/service.log" || fail "service de cotations absent"
 export COTALYS_QUOTE_HOST=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/service.log")
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+export XDG_DATA_HOME="$work/data"
 export XDG_CACHE_HOME="$work/cache" COTALYS_DOCUMENTS_DIR="$work/documents"
 # No session bus: nothing is started on the side (an autolaunched bus would outlive the scenario).
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -85,6 +87,43 @@ wait_for bash -c "[ \$(xdotool search --onlyvisible --pid $window_pid 2>/dev/nul
   fail "Alt+F n'ouvre pas le menu Fichier"
 xdotool key Escape Escape
 
+# Gives the keyboard to the window $1: X gives it the focus at once, the program takes a moment
+# to make it its active window.
+focus_window() {
+  xdotool windowfocus --sync "$1"
+  sleep 1.5
+}
+
+# The evening's scan from the Analyse menu (Alt+A, S); its results window opens on its own.
+positions() { "$program" positions list "$@" 2>/dev/null; }
+xdotool windowfocus --sync "$window"
+xdotool key alt+a s
+results_shown() { xdotool search --onlyvisible --name "Scanner du jour - CAC 40"; }
+wait_for results_shown || fail "les resultats du scanner ne s'affichent pas"
+focus_window "$(results_shown | head -1)"
+# The first line, selected, is the best retained signal: Alt+A opens the add dialog prefilled
+# from it, Enter adds it; the positions window then shows it.
+xdotool key alt+a
+add_shown() { xdotool search --onlyvisible --name "^Ajouter a mes positions"; }
+wait_for add_shown || fail "Ajouter a mes positions n'ouvre pas le dialogue"
+focus_window "$(add_shown | head -1)"
+xdotool key Return
+positions_shown() { xdotool search --onlyvisible --name "^Mes positions"; }
+wait_for positions_shown || fail "la fenetre Mes positions ne s'ouvre pas"
+wait_for bash -c "\"$program\" positions list 2>/dev/null | grep -q 'Mes positions : 1 ouverte'" ||
+  fail "la position n'est pas dans le journal : $(positions)"
+
+# Closed from the positions window: its first line, selected, Alt+C, Enter.
+focus_window "$(positions_shown | head -1)"
+xdotool key alt+c
+close_shown() { xdotool search --onlyvisible --name "^Cloturer la position"; }
+wait_for close_shown || fail "Cloturer n'ouvre pas le dialogue"
+focus_window "$(close_shown | head -1)"
+xdotool key Return
+wait_for bash -c "\"$program\" positions list --closed 2>/dev/null | grep -q '^1 position(s) cloturee(s)'" ||
+  fail "la position n'est pas cloturee : $(positions --closed)"
+focus_window "$window"
+
 # Ctrl+Q quits with code 0.
 xdotool key ctrl+q
 for _ in $(seq 100); do
@@ -95,4 +134,4 @@ kill -0 "$window_pid" 2>/dev/null && fail "Ctrl+Q ne ferme pas la fenetre"
 status=0
 wait "$window_pid" || status=$?
 [ "$status" -eq 0 ] || fail "la fenetre finit avec le code $status"
-echo "Scenario de la fenetre : chargement, second symbole au clavier, menu Alt+F, Ctrl+Q : OK"
+echo "Scenario de la fenetre : chargement, second symbole au clavier, menu Alt+F, scanner, position ajoutee puis cloturee, Ctrl+Q : OK"

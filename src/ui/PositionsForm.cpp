@@ -170,6 +170,10 @@ void TPositionsForm::Reload() {
     }
     FillOpen();
     FillClosed();
+    FOpenList->setFocus();
+    if (FOpenList->rowCount() > 0) {
+        FOpenList->selectRow(0);
+    }
 }
 
 void TPositionsForm::FillOpen() {

@@ -52,13 +52,7 @@ TScannerResultsForm::TScannerResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt::
 
     const TResultsLayout parts = BuildResultsLayout(this);
     FInfo = parts.Info;
-    FOpenCsv = NewOpenCsvButton(
-        this,
-        QStringLiteral("Ouvre le detail du scanner avec l'application associee aux fichiers CSV"));
-    connect(FOpenCsv, &QPushButton::clicked, this, [this] { OpenWithDesktop(this, FCsvFile); });
-    FShowAll = new QCheckBox(QStringLiteral("Tous les titres"), this);
-    FShowAll->setObjectName(QStringLiteral("showAll"));
-    FShowAll->setFixedWidth(140);
+    // The buttons are made in their screen order, which Tab follows.
     FAddPosition = new QPushButton(QStringLiteral("&Ajouter a mes positions..."), this);
     FAddPosition->setObjectName(QStringLiteral("addPosition"));
     FAddPosition->setToolTip(
@@ -68,6 +62,13 @@ TScannerResultsForm::TScannerResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt::
             emit AddPositionRequested(row);
         }
     });
+    FOpenCsv = NewOpenCsvButton(
+        this,
+        QStringLiteral("Ouvre le detail du scanner avec l'application associee aux fichiers CSV"));
+    connect(FOpenCsv, &QPushButton::clicked, this, [this] { OpenWithDesktop(this, FCsvFile); });
+    FShowAll = new QCheckBox(QStringLiteral("Tous les titres"), this);
+    FShowAll->setObjectName(QStringLiteral("showAll"));
+    FShowAll->setFixedWidth(140);
     parts.Buttons->addWidget(FAddPosition);
     parts.Buttons->addWidget(FOpenCsv);
     parts.Buttons->addWidget(FShowAll);
@@ -155,6 +156,12 @@ void TScannerResultsForm::FillGrid() {
     FModel->SetRows(std::move(shown));
     FList->setUpdatesEnabled(true);
     FitColumns();
+    // The keyboard goes to the grid, on its first line (the best candidate): the arrows walk
+    // the lines, Enter opens one.
+    FList->setFocus();
+    if (FModel->rowCount() > 0) {
+        FList->selectRow(0);
+    }
     UpdateAddButton();
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -69,7 +70,11 @@ TEST_F(PositionsWindowTest, APurchaseNotedFromTheScanIsFollowedClosedAndRemoved)
     ASSERT_NE(scan, nullptr);
     auto* add = scan->findChild<QPushButton*>(QStringLiteral("addPosition"));
     ASSERT_NE(add, nullptr);
-    EXPECT_FALSE(add->isEnabled()) << "nothing is selected yet";
+    // The first line, selected when the window opens, is the best retained signal.
+    EXPECT_TRUE(scan->Model()->Row(0).Selected);
+    EXPECT_TRUE(add->isEnabled());
+    scan->List()->clearSelection();
+    EXPECT_FALSE(add->isEnabled()) << "nothing is selected";
     int kering = -1;
     for (int row = 0; row < scan->Model()->rowCount(); ++row) {
         if (scan->Model()->Row(row).Symbol == "KER.PA") {
@@ -91,7 +96,11 @@ TEST_F(PositionsWindowTest, APurchaseNotedFromTheScanIsFollowedClosedAndRemoved)
         fees = ADialog->findChild<QLabel*>(QStringLiteral("message"))->text();
         ADialog->findChild<QPushButton*>(QStringLiteral("add"))->click();
     });
-    add->click();
+    // Alt+A, the button's mnemonic, opens the dialog.
+    scan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scan));
+    QTest::keyClick(scan, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(test::WaitFor([&] { return !symbol.isEmpty(); }));
     EXPECT_EQ(symbol, "KER.PA");
     EXPECT_EQ(shares, QString::number(retained.Size.Shares));
     EXPECT_EQ(price, EditText(retained.LastClose));

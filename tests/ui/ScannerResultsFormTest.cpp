@@ -278,6 +278,11 @@ TEST(ScannerResultsFormTest, DoubleClickOrEnterOpensTheSelectedSymbol) {
     form.show();
     QTableView* list = form.List();
 
+    // The window opens on its first line, the best candidate: Enter opens it at once.
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, (std::vector<std::string>{form.Model()->Row(0).Symbol}));
+    opened.clear();
+    list->clearSelection();
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(opened.empty()) << "nothing selected";
 

@@ -7,6 +7,7 @@
 #include "cli/PositionsCsv.h"
 #include "cli/UserSizing.h"
 #include "core/Core.h"
+#include "portfolio/Portfolio.h"
 #include "positions/Positions.h"
 #include "store/Store.h"
 
@@ -60,7 +61,7 @@ int ListOpen(TPositionJournal& AJournal, const TCommonOptions& ACommon, std::ost
     return ExitSuccess;
 }
 
-int ListClosed(TPositionJournal& AJournal, std::ostream& AOut) {
+int ListClosed(TPositionJournal& AJournal, std::ostream& AOut, std::ostream& AErr) {
     std::vector<TPosition> closed;
     for (const TPosition& position : AJournal.All()) {
         if (position.IsClosed()) {
@@ -81,6 +82,13 @@ int ListClosed(TPositionJournal& AJournal, std::ostream& AOut) {
                    ExitReasonText(position.ExitReason), Euros(result.Euros), Euros(result.Pct)));
     }
     AOut << ClosedSummary(closed) << "\n";
+    const TClosedRecord record = ClosedRecord(closed);
+    if (record.Trades > 0) {
+        AOut << AgainstSimulationLine(
+                    record.Result, LoadUserSizing(AErr).Capital, record.FirstEntry, record.LastExit,
+                    SimulatedPeriod(CotalysDir(), record.FirstEntry, record.LastExit))
+             << "\n";
+    }
     return ExitSuccess;
 }
 
@@ -164,7 +172,7 @@ int PositionsCommand(const TCommonOptions& ACommon, const TPositionsOptions& AOp
     AErr << "Journal des positions : " << journal.File().string() << "\n";
     switch (AOptions.Action) {
         case TPositionsAction::paList:
-            return AOptions.Closed ? ListClosed(journal, AOut)
+            return AOptions.Closed ? ListClosed(journal, AOut, AErr)
                                    : ListOpen(journal, ACommon, AOut, AErr);
         case TPositionsAction::paAdd:
             return Add(journal, AOptions, AOut, AErr);

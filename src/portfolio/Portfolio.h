@@ -6,4 +6,5 @@
 #include "portfolio/PortfolioSimulation.h"
 #include "portfolio/PortfolioStats.h"
 #include "portfolio/SimulateStrategy.h"
+#include "portfolio/SimulatedPeriod.h"
 #include "portfolio/Trade.h"

@@ -173,24 +173,32 @@ double TPosition::InvestedAt(double AClose) const {
     return static_cast<double>(Shares) * AClose;
 }
 
-std::string ClosedSummary(const std::vector<TPosition>& APositions) {
-    int closed = 0;
-    int winners = 0;
-    double result = 0;
+TClosedRecord ClosedRecord(const std::vector<TPosition>& APositions) {
+    TClosedRecord record;
     for (const TPosition& position : APositions) {
-        if (position.IsClosed()) {
-            const double euros = position.Result().Euros;
-            ++closed;
-            winners += euros > 0 ? 1 : 0;
-            result += euros;
+        if (!position.IsClosed()) {
+            continue;
         }
+        const double euros = position.Result().Euros;
+        ++record.Trades;
+        record.Winners += euros > 0 ? 1 : 0;
+        record.Result += euros;
+        record.FirstEntry = record.FirstEntry == 0
+                                ? position.EntryDate
+                                : std::min(record.FirstEntry, position.EntryDate);
+        record.LastExit = std::max(record.LastExit, position.ExitDate);
     }
+    return record;
+}
+
+std::string ClosedSummary(const std::vector<TPosition>& APositions) {
+    const TClosedRecord record = ClosedRecord(APositions);
     const TFormatSettings fs = FrenchFormatSettings();
-    std::string text = Format("%d position(s) cloturee(s)", closed);
-    if (closed > 0) {
-        text += Format(" : %d gagnante(s) (%s %%), resultat apres frais %s EUR", winners,
-                       FormatFloat("0.0", 100.0 * winners / closed, fs),
-                       FormatFloat("#,##0.00", result, fs));
+    std::string text = Format("%d position(s) cloturee(s)", record.Trades);
+    if (record.Trades > 0) {
+        text += Format(" : %d gagnante(s) (%s %%), resultat apres frais %s EUR", record.Winners,
+                       FormatFloat("0.0", 100.0 * record.Winners / record.Trades, fs),
+                       FormatFloat("#,##0.00", record.Result, fs));
     }
     return text;
 }

@@ -83,8 +83,18 @@ struct TPosition {
     bool SameTrade(const TPosition& AOther) const;
 };
 
-// The record of the closed positions of APositions (open ones are left out): "3 position(s)
-// cloturee(s) : 2 gagnante(s) (66,7 %), resultat apres frais 123,45 EUR".
+// The record of the closed positions of a journal.
+struct TClosedRecord {
+    int Trades = 0;
+    int Winners = 0;    // closed with a result above zero
+    double Result = 0;  // EUR, after every fee
+    TDateTime FirstEntry = 0;
+    TDateTime LastExit = 0;
+};
+// The record of the closed positions of APositions (open ones are left out).
+TClosedRecord ClosedRecord(const std::vector<TPosition>& APositions);
+// That record in words: "3 position(s) cloturee(s) : 2 gagnante(s) (66,7 %), resultat apres
+// frais 123,45 EUR".
 std::string ClosedSummary(const std::vector<TPosition>& APositions);
 
 // The planned exit of a position entered on AEntry: the 20th weekday after it. Weekdays stand

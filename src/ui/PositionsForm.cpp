@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/Core.h"
+#include "portfolio/Portfolio.h"
 #include "ui/AddPositionForm.h"
 #include "ui/ClosePositionForm.h"
 #include "ui/MessageBox.h"
@@ -212,7 +213,14 @@ void TPositionsForm::FillClosed() {
     }
     FClosedList->setSortingEnabled(true);
     FClosedList->resizeColumnsToContents();
-    FClosedTotals->setText(ToQ(ClosedSummary(FClosed)));
+    std::string totals = ClosedSummary(FClosed);
+    const TClosedRecord record = ClosedRecord(FClosed);
+    if (record.Trades > 0) {
+        totals += "\n" + AgainstSimulationLine(
+                             record.Result, FSizing.Capital, record.FirstEntry, record.LastExit,
+                             SimulatedPeriod(CotalysDir(), record.FirstEntry, record.LastExit));
+    }
+    FClosedTotals->setText(ToQ(totals));
 }
 
 const TPosition* TPositionsForm::Selected(const QTableWidget* AList) const {

@@ -941,7 +941,9 @@ TEST_F(PositionsCommandLine, AddCloseListAndResultsToTheCent) {
         result.Out, {"Sortie", "Resultat EUR", "\n    2  TTE.PA     03/02/2021", "36,42", "50", "-",
                      "03/03/2021", "18/02/2021", "35,10", "stop", "-94,74", "-5,15",
                      "\n1 position(s) cloturee(s) : 0 gagnante(s) (0,0 %), resultat apres "
-                     "frais -94,74 EUR\n"});
+                     "frais -94,74 EUR\n",
+                     "Simulation du scanner sur la meme periode (du 03/02/2021 au 18/02/2021) : "
+                     "aucun backtest ne la couvre"});
     // Fees the user paid, given in place of the settings' ones.
     result = Run({"add", "OR.PA", "--date", "2021-02-04", "--price", "300.50", "--shares", "3",
                   "--brokerage", "1.99", "--ttf", "0"});

@@ -51,6 +51,10 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
                                                                QStringLiteral("Notify"));
             QVariantMap hints;
             hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopEntryName));
+            if (ANotice.Critical) {
+                // The specification's urgency levels: 0 low, 1 normal, 2 critical (a byte).
+                hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(2));
+            }
             call << QStringLiteral("Cotalys") << 0u << QString::fromLatin1(DesktopEntryName)
                  << FromUtf8(ANotice.Title) << FromUtf8(ANotice.Body).toHtmlEscaped()
                  << QStringList{QStringLiteral("default"), QStringLiteral("Ouvrir Cotalys")}

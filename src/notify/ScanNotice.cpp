@@ -36,8 +36,18 @@ std::string ActionLines(const std::vector<TFollowedPosition>& APositions) {
 TScanNotice ScanNotice(const std::vector<TScanRow>& ARows,
                        const std::vector<TFollowedPosition>& APositions) {
     const int signals = RowsWithStatus(ARows, TScanStatus::ssSignal);
+    const int errors = RowsWithStatus(ARows, TScanStatus::ssError);
     const TFollowTotals totals = FollowTotals(APositions);
     TScanNotice notice;
+    if (errors > 0 && 2 * errors > static_cast<int>(ARows.size())) {
+        const auto failed = std::find_if(ARows.begin(), ARows.end(), [](const TScanRow& R) {
+            return R.Status == TScanStatus::ssError;
+        });
+        notice.Title = Format("Cotalys : scan en echec (%d erreur(s))", errors);
+        notice.Body = ActionLines(APositions) + failed->Symbol + " : " + failed->ErrorText;
+        notice.Critical = true;
+        return notice;
+    }
     notice.Title = "Cotalys : " + Counted(totals.StopsHit, "%d stop touche", "%d stops touches") +
                    Counted(totals.PlannedExits, "%d sortie prevue", "%d sorties prevues") +
                    Format("%d signal(s) ce soir", signals);
@@ -61,6 +71,9 @@ TScanNotice ScanNotice(const std::vector<TScanRow>& ARows,
         signalLines = "Aucun signal retenu dans le portefeuille (reglages de taille)";
     }
     notice.Body = ActionLines(APositions) + signalLines;
+    if (errors > 0) {
+        notice.Title += Format("; %d erreur(s)", errors);
+    }
     return notice;
 }
 

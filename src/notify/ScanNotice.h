@@ -12,6 +12,7 @@ namespace cotalys {
 struct TScanNotice {
     std::string Title;
     std::string Body;
+    bool Critical = false;  // the scan failed: shown with critical urgency
 };
 
 // How many of ARows have the status AStatus.
@@ -24,6 +25,9 @@ int RowsWithStatus(const std::vector<TScanRow>& ARows, TScanStatus AStatus);
 // positions of APositions that ask for an action come first, in the title ("Cotalys : 1 stop
 // touche, 2 signal(s) ce soir") and in the body, one a line ("AI.PA : stop touche : vendre a
 // l'ouverture").
+// A scan where more than half of the stocks failed (all of them included) is no quiet evening:
+// "Cotalys : scan en echec (40 erreur(s))", critical, the first failure's reason as the body,
+// the positions' actions still first. Fewer failures add "; 3 erreur(s)" to the usual title.
 TScanNotice ScanNotice(const std::vector<TScanRow>& ARows,
                        const std::vector<TFollowedPosition>& APositions = {});
 

@@ -43,7 +43,7 @@ TEST(ScanNotice, TitleCountsTheSignalsAndBodyNamesTheRetainedOnes) {
         {"no signal",
          {Row("AI.PA", TScanStatus::ssWatch), Row("BNP.PA", TScanStatus::ssNone),
           Row("OR.PA", TScanStatus::ssWatch), Row("X.PA", TScanStatus::ssError)},
-         "Cotalys : 0 signal(s) ce soir",
+         "Cotalys : 0 signal(s) ce soir; 1 erreur(s)",
          "Aucun signal ; 2 titre(s) a surveiller"},
         {"retained signals",
          {Row("AI.PA", TScanStatus::ssSignal, true, 12), Row("OR.PA", TScanStatus::ssWatch),
@@ -107,8 +107,52 @@ TEST(ScanNotice, PositionsThatAskForAnActionComeFirst) {
     };
     for (const auto& c : cases) {
         const TScanNotice notice = ScanNotice(c.Rows, c.Positions);
+        EXPECT_FALSE(notice.Critical) << c.Case;
         EXPECT_EQ(notice.Title, c.Title) << c.Case;
         EXPECT_EQ(notice.Body, c.Body) << c.Case;
+    }
+}
+
+TEST(ScanNotice, AFailedScanIsNoQuietEvening) {
+    const auto failed = [](const char* ASymbol, const char* AReason) {
+        TScanRow row = Row(ASymbol, TScanStatus::ssError);
+        row.ErrorText = AReason;
+        return row;
+    };
+    const std::vector<TFollowedPosition> stop = {Followed("AI.PA", TFollowAction::faStopHit)};
+    const struct {
+        const char* Case;
+        std::vector<TScanRow> Rows;
+        std::vector<TFollowedPosition> Positions;
+        const char* Title;
+        const char* Body;
+        bool Critical;
+    } cases[] = {
+        {"every stock failed",
+         {failed("AI.PA", "service injoignable"), failed("BN.PA", "service injoignable")},
+         {},
+         "Cotalys : scan en echec (2 erreur(s))",
+         "AI.PA : service injoignable",
+         true},
+        {"more than half, a stop still first",
+         {failed("BN.PA", "HTTP 429"), Row("OR.PA", TScanStatus::ssWatch),
+          failed("SU.PA", "HTTP 429")},
+         stop,
+         "Cotalys : scan en echec (2 erreur(s))",
+         "AI.PA : stop touche : vendre a l'ouverture\nBN.PA : HTTP 429",
+         true},
+        {"half of them",
+         {failed("BN.PA", "HTTP 429"), Row("URW.PA", TScanStatus::ssSignal, true, 85)},
+         {},
+         "Cotalys : 1 signal(s) ce soir; 1 erreur(s)",
+         "URW.PA : 85 titre(s)",
+         false},
+    };
+    for (const auto& c : cases) {
+        const TScanNotice notice = ScanNotice(c.Rows, c.Positions);
+        EXPECT_EQ(notice.Title, c.Title) << c.Case;
+        EXPECT_EQ(notice.Body, c.Body) << c.Case;
+        EXPECT_EQ(notice.Critical, c.Critical) << c.Case;
     }
 }
 
@@ -221,6 +265,14 @@ TEST_F(DesktopNotificationTest, TheServiceReceivesTitleEscapedBodyAndDesktopEntr
     EXPECT_EQ(got.Body, "&lt;b&gt;A&amp;B.PA&lt;/b&gt; : 3 titre(s)");
     EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "cotalys");
     EXPECT_TRUE(got.Actions.contains("default"));
+    EXPECT_FALSE(got.Hints.contains("urgency"));
+
+    // A failed scan asks for attention.
+    EXPECT_EQ(
+        SendServed(server, {"Cotalys : scan en echec (40 erreur(s))", "AI.PA : HTTP 429", true}),
+        "");
+    ASSERT_EQ(server.Received().size(), 2u);
+    EXPECT_EQ(server.Received().back().Hints.value("urgency").toInt(), 2);
 }
 
 TEST_F(DesktopNotificationTest, WithoutServiceOrBusItSaysWhyInsteadOfFailing) {

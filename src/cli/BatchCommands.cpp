@@ -160,7 +160,7 @@ int ScanCommand(const TCommonOptions& ACommon, const TBatchOptions& AOptions, st
         followUp ? followUp->Followed() : std::vector<TFollowedPosition>();
     const int exitCode = ReportScan(scanner, rows, followUp ? &followed : nullptr, AOut, AErr);
     if (AOptions.Notify) {
-        NotifyScanEnd(rows, followed, exitCode, AErr);
+        NotifyScanEnd(rows, followed, exitCode, AOptions.NotifyWaitSeconds, AErr);
     }
     return exitCode;
 }

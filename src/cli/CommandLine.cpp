@@ -40,6 +40,18 @@ CLI::Validator AmountCheck(bool AZeroAllowed) {
 
 const CLI::Validator PositiveAmount = AmountCheck(false);
 
+// A wait in seconds, from none to a day.
+const CLI::Validator WaitSeconds(
+    [](std::string& AValue) {
+        char* end = nullptr;
+        const long seconds = std::strtol(AValue.c_str(), &end, 10);
+        if (end != AValue.c_str() && *end == '\0' && seconds >= 0 && seconds <= 86400) {
+            return std::string();
+        }
+        return AValue + " n'est pas une attente en secondes (de 0 a 86400)";
+    },
+    "");
+
 // The check of an option that takes a day: anything but "YYYY-MM-DD" is refused with an
 // EUsageError in the program's own words, which escapes CLI11's parse (a validator's own
 // ValidationError would be worded by CLI11).
@@ -194,6 +206,12 @@ void AddScanCommand(CLI::App& AApp, const TCommonOptions& ACommon, TCommandRun& 
     CLI::App* command = AddSubcommand(AApp, "scan", "Scanner du jour sur le CAC 40");
     command->add_flag("--notify", options->Notify,
                       "Notifier le bureau a la fin et noter le passage dans le journal des scans");
+    command
+        ->add_option("--notify-wait", options->NotifyWaitSeconds,
+                     "Avec --notify, attendre jusqu'a SECONDES un clic sur la notification, qui "
+                     "ouvre alors la fenetre")
+        ->check(WaitSeconds)
+        ->type_name("SECONDES");
     AddBatchOptions(*command, *options);
     command->footer(SubcommandFooter(
         AApp,

@@ -32,8 +32,9 @@ struct TBatchOptions {
     std::string OutputDir;    // folder of the report files; empty for the Cotalys documents folder
     int Years = 1;            // backtest only
     bool Notify = false;      // scan only: a desktop notification and a line in the scan log
-    std::string PngFile;      // backtest only: its picture; empty for none
-    double Capital = 0;       // the sizing settings' capital for this run; 0 keeps the file's
+    int NotifyWaitSeconds = 0;  // scan only: how long a click on the notification is awaited
+    std::string PngFile;        // backtest only: its picture; empty for none
+    double Capital = 0;         // the sizing settings' capital for this run; 0 keeps the file's
 };
 
 struct TServeOptions {

@@ -45,7 +45,12 @@ std::string ScheduledTimeOf(const std::string& ATimerText);
 // line on AErr when it cannot be written). Neither changes the exit code.
 void NotifyScanEnd(const std::vector<TScanRow>& ARows,
                    const std::vector<TFollowedPosition>& APositions, int AExitCode,
-                   std::ostream& AErr);
+                   int AWaitSeconds, std::ostream& AErr);
+
+// Starts the program's window as a process of its own session, which outlives this one (and,
+// when this one is a systemd service, outside the service, whose processes end with it).
+// Returns its process id, or 0 when it could not be started (said on AErr).
+int LaunchWindow(std::ostream& AErr);
 
 // The "schedule" subcommand: plan the scan (at Time), stop it, or say how it stands.
 enum class TScheduleAction { scEnable, scDisable, scStatus };

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -161,13 +164,9 @@ int ScheduleStatus(std::ostream& AOut) {
 
 void NotifyScanEnd(const std::vector<TScanRow>& ARows,
                    const std::vector<TFollowedPosition>& APositions, int AExitCode,
-                   std::ostream& AErr) {
-    // Neither failure changes how the scan ends: each is said on its own line.
-    try {
-        SendDesktopNotification(ScanNotice(ARows, APositions));
-    } catch (const ENotificationNotShown& e) {
-        AErr << e.Message() << "\n";
-    }
+                   int AWaitSeconds, std::ostream& AErr) {
+    // The log first: the window a click opens reads it. Neither failure changes how the scan
+    // ends: each is said on its own line.
     const TFollowTotals totals = FollowTotals(APositions);
     const TScanLogEntry entry{LocalTimeText(),
                               RowsWithStatus(ARows, TScanStatus::ssSignal),
@@ -181,6 +180,50 @@ void NotifyScanEnd(const std::vector<TScanRow>& ARows,
     } catch (const EScanLogNotWritten& e) {
         AErr << e.Message() << "\n";
     }
+    try {
+        if (SendDesktopNotification(ScanNotice(ARows, APositions), AWaitSeconds) ==
+            TNotificationEnd::neClicked) {
+            LaunchWindow(AErr);
+        }
+    } catch (const ENotificationNotShown& e) {
+        AErr << e.Message() << "\n";
+    }
+}
+
+int LaunchWindow(std::ostream& AErr) {
+    const std::string program = RunningProgram().string();
+    // A systemd service's processes end with it: its main process asks systemd to start the
+    // window as a unit of its own.
+    const char* servicePid = std::getenv("SYSTEMD_EXEC_PID");
+    std::vector<std::string> args = {program};
+    if (servicePid != nullptr && std::to_string(getpid()) == servicePid) {
+        args = {"systemd-run", "--user", "--no-block", "--collect", "--quiet", program};
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null",
+                                         stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        AErr << "Notification cliquee, mais la fenetre ne demarre pas : " << args[0] << " : "
+             << std::strerror(spawned) << "\n";
+        return 0;
+    }
+    AErr << Format("Notification cliquee : fenetre de Cotalys ouverte (processus %d)", pid) << "\n";
+    return pid;
 }
 
 int ScheduleCommand(const TScheduleOptions& AOptions, std::ostream& AOut, std::ostream& AErr) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 namespace cotalys {
 namespace {
@@ -25,7 +26,7 @@ QString FromUtf8(const std::string& AText) {
 
 const char* const DesktopEntryName = "cotalys";
 
-void SendDesktopNotification(const TScanNotice& ANotice) {
+TNotificationEnd SendDesktopNotification(const TScanNotice& ANotice, int AWaitSeconds) {
     // The command line runs without a Qt application; the bus connection needs one.
     std::unique_ptr<QCoreApplication> application;
     if (QCoreApplication::instance() == nullptr) {
@@ -35,6 +36,7 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     std::string error;
+    TNotificationEnd end = TNotificationEnd::neTimedOut;
     {
         // The address named now, read afresh: the bus library keeps the first one it saw.
         const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
@@ -49,6 +51,11 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
             // keeps what it learns past the connection's end (a leak LeakSanitizer reports).
             QDBusMessage call = QDBusMessage::createMethodCall(ServiceName, ObjectPath, ServiceName,
                                                                QStringLiteral("Notify"));
+            // Listening before the notification exists: a click cannot come before it.
+            std::optional<TNotificationWatch> watch;
+            if (AWaitSeconds > 0) {
+                watch.emplace(bus);
+            }
             QVariantMap hints;
             hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopEntryName));
             if (ANotice.Critical) {
@@ -63,6 +70,8 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
             if (!reply.isValid()) {
                 error = "Notification non affichee : service de notification absent du bus (" +
                         reply.error().message().toStdString() + ")";
+            } else if (watch) {
+                end = watch->Wait(reply.value(), AWaitSeconds);
             }
         }
     }
@@ -70,6 +79,7 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
     if (!error.empty()) {
         throw ENotificationNotShown(error);
     }
+    return end;
 }
 
 }  // namespace cotalys

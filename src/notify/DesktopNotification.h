@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core.h"
+#include "notify/NotificationWatch.h"
 #include "notify/ScanNotice.h"
 
 namespace cotalys {
@@ -17,9 +18,9 @@ public:
 };
 
 // Shows ANotice through the freedesktop notification service on the session bus
-// (org.freedesktop.Notifications, method Notify), the body's markup characters escaped. Throws
-// ENotificationNotShown with a French reason when there is no session bus, no service on it, or
-// it refuses.
-void SendDesktopNotification(const TScanNotice& ANotice);
+// (org.freedesktop.Notifications, method Notify), the body's markup characters escaped, then
+// waits up to AWaitSeconds for the user to click it or close it. Throws ENotificationNotShown
+// with a French reason when there is no session bus, no service on it, or it refuses.
+TNotificationEnd SendDesktopNotification(const TScanNotice& ANotice, int AWaitSeconds = 0);
 
 }  // namespace cotalys

@@ -91,6 +91,12 @@ void TMainForm::NoteScheduledScan() {
         // (a click on the scan's notification starts the window).
         if (last->Actions > 0) {
             QTimer::singleShot(0, this, [this] { ShowPositions(); });
+        } else if (last->Signals + last->Watch > 0) {
+            // Otherwise on what the scan found, when its file is still there.
+            const std::filesystem::path latest = LatestScanCsv(CotalysDir());
+            if (!latest.empty()) {
+                QTimer::singleShot(0, this, [this, latest] { ShowScanResults(latest); });
+            }
         }
     }
     state.setValue(ScanLogSeenKey, ToQ(LocalTimeText()));

@@ -860,6 +860,47 @@ TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
     EXPECT_EQ(last->ExitCode, 0);
 }
 
+TEST(CommandLine, AClickOnTheNotificationOpensTheWindow) {
+    test::EnsureQtApplication();
+    const test::TSessionBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon ne demarre pas";
+    const test::TOfflineQuotes quotes({"AI.PA", "KER.PA", "URW.PA", "^FCHI"});
+    const test::TempDir folder;
+    const test::TempDir state;
+    const auto symbols = folder.Write("cac40.txt", "AI.PA\nKER.PA\nURW.PA\n");
+    test::TNotificationServer server(bus.Address());
+    ASSERT_TRUE(server.Registered());
+    const pid_t pid = Start(
+        Offline({"scan", "--notify", "--notify-wait", "60", "--symbols", symbols.string()}), folder,
+        {{"DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str()},
+         {"XDG_STATE_HOME", state.Path().c_str()},
+         {"QT_QPA_PLATFORM", "offscreen"}});
+    server.ServeUntil([&server] { return !server.Received().empty(); });
+    ASSERT_EQ(server.Received().size(), 1u);
+    server.InvokeDefaultAction(1);
+    server.ServeUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; });
+    const std::string err = test::ReadAll(folder.Path() / "err.txt");
+    const std::string said = "Notification cliquee : fenetre de Cotalys ouverte (processus ";
+    ASSERT_NE(err.find(said), std::string::npos) << err;
+    const pid_t window = std::atoi(err.c_str() + err.find(said) + said.size());
+    ASSERT_GT(window, 0) << err;
+    // The window starts, reads the scan's log line and notes it seen in its state file.
+    const std::filesystem::path windowState = state.Path() / "cotalys/window.ini";
+    const auto seen = [&] {
+        return std::filesystem::exists(windowState) &&
+               test::ReadAll(windowState).find("journal_vu") != std::string::npos;
+    };
+    server.ServeUntil(seen);
+    const bool started = seen();
+    // The window is no child of the test's: it is stopped, and killed if it lingers.
+    kill(window, SIGTERM);
+    for (int i = 0; i < 50 && kill(window, 0) == 0; ++i) {
+        usleep(100000);
+    }
+    kill(window, SIGKILL);
+    EXPECT_TRUE(started) << "la fenetre n'a pas lu le journal des scans";
+}
+
 }  // namespace
 }  // namespace cotalys
 

@@ -101,6 +101,16 @@ public:
         }
     }
 
+    // Tells the bus, as a user's click would, that the default action of the notification AId
+    // was invoked.
+    void InvokeDefaultAction(uint AId) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+        signal << AId << QStringLiteral("default");
+        FBus.send(signal);
+    }
+
     QString introspect(const QString&) const override {
         return QStringLiteral(
             "<interface name=\"org.freedesktop.Notifications\">"

@@ -86,9 +86,8 @@ void DrawPositionLines(const TChartPainter& AP) {
         if (std::isnan(price) || price < panel.MinValue || price > panel.MaxValue) {
             continue;
         }
+        DrawLevelLine(AP, panel, price, color, TLineStyle::lsDashed);
         const int y = panel.ValueToY(price);
-        AP.Canvas.Line(AP.Layout.Plot.Left, y, AP.Layout.Plot.Right - 1, y, color,
-                       TLineStyle::lsDashed);
         AP.Canvas.SetFontSize(8);
         AP.Canvas.TextOut(AP.Layout.Plot.Left + 4, y - AP.Canvas.TextHeight() - 1,
                           std::string(name) + " " + FormatChartValue(price, "0.00", AP.FS), color);

@@ -123,6 +123,31 @@ TEST(ChartLabelsTest, ValueLabelsNeverOverlapAndTheTagHidesNone) {
     }
 }
 
+TEST(ChartLabelsTest, APositionHeldDrawsItsEntryAndStop) {
+    TDemoChart chart("AI.PA", EncodeDate(2021, 2, 19));
+    const TChartProbe before(chart.Scene, 1600, 1000);
+    const double minimum = before.Chart().Panel(TPanelKind::pkPrice).MinValue;
+    // Air Liquide bought at 136.10 with a stop at 133: both inside the year's price range.
+    chart.Scene.PositionEntry = 136.10;
+    chart.Scene.PositionStop = 133;
+    const QImage image = RenderChartImage(chart.Scene, 1600, 1000, ChartFont());
+    const TChartProbe probe(chart.Scene, 1600, 1000);
+    const TChartPanel& shown = probe.Chart().Panel(TPanelKind::pkPrice);
+    EXPECT_EQ(shown.MinValue, minimum) << "the lines do not change the scale";
+    for (const auto& [price, colour] :
+         {std::pair{136.10, palette::MACDLine}, std::pair{133.0, palette::ResistanceBorder}}) {
+        const int y = shown.ValueToY(price);
+        EXPECT_TRUE(Holds(image, {shown.Rect.Left + 1, y, shown.Rect.Right - 1, y + 1}, colour))
+            << price;
+    }
+    // A price outside the panel's range draws nothing.
+    chart.Scene.PositionEntry = shown.MaxValue * 2;
+    chart.Scene.PositionStop = NaN;
+    const QImage outside = RenderChartImage(chart.Scene, 1600, 1000, ChartFont());
+    chart.Scene.PositionEntry = NaN;
+    EXPECT_EQ(outside, RenderChartImage(chart.Scene, 1600, 1000, ChartFont()));
+}
+
 TEST(ChartLabelsTest, MonthSeparatorsLeaveTheTitlesClear) {
     const TCrowdedChart f;
     const std::vector<TPixelRect> titles = TitleBoxes(f.P());

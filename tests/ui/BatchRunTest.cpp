@@ -2,7 +2,10 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
+#include "positions/Positions.h"
 #include "ui/MainFormFixture.h"
 #include "ui/ScanCells.h"
 #include "ui/ScanRowsModel.h"
@@ -127,6 +130,37 @@ TEST_F(BatchRunTest, ClosingDuringARunStopsItAndWaits) {
     WaitIdle();
     EXPECT_EQ(Form().StatusText(), "Backtest interrompu");
     EXPECT_TRUE(Form().close());
+}
+
+TEST_F(BatchRunTest, TheWindowsScanFollowsThePositionsAndAnUnreadableJournalStopsIt) {
+    StartQuoteService();
+    UseSymbols("AI.PA\nBN.PA\n");
+    {
+        TPositionJournal journal;
+        TPosition position =
+            TPosition::Bought("AI.PA", EncodeDate(2021, 2, 1), 136.10, 10, TSizingParams());
+        position.StopPrice = 133;
+        journal.Add(position);
+    }
+    Form().ScanClick();
+    WaitIdle();
+    const QString log = Form().LogText();
+    const qsizetype section = log.indexOf("\nMes positions\n");
+    ASSERT_GE(section, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf("stop touche : vendre a l'ouverture"), section);
+    EXPECT_GT(log.indexOf("Scanner du jour : 2 titre(s)"), section);
+
+    // A journal the scan cannot read stops it, and is left as it was.
+    const std::filesystem::path file = DataDir() / TPositionJournal::FileName;
+    std::filesystem::remove(file);
+    std::ofstream(file) << "pas une base";
+    Form().ScanClick();
+    WaitIdle();
+    EXPECT_TRUE(
+        Form().LogText().contains("Scanner interrompu : EPositionError : Journal des "
+                                  "positions illisible : "))
+        << Form().LogText().toStdString();
+    EXPECT_EQ(test::ReadAll(file), "pas une base");
 }
 
 TEST_F(BatchRunTest, UnreadableSymbolListStartsNothing) {

@@ -182,6 +182,12 @@ void TMainForm::ScanFinished(TScanOutcome& AOutcome) {
     if (AOutcome.Rows.empty()) {
         return;
     }
+    const auto errors =
+        std::count_if(AOutcome.Rows.begin(), AOutcome.Rows.end(),
+                      [](const TScanRow& R) { return R.Status == TScanStatus::ssError; });
+    if (errors == static_cast<std::ptrdiff_t>(AOutcome.Rows.size())) {
+        SetStatus(ToQ(Format("Scanner : aucun titre n'a pu etre analyse (%d erreur(s))", errors)));
+    }
     if (!FScanForm) {
         NewScanForm();
     }

@@ -137,10 +137,21 @@ void TScannerResultsForm::SetRows(const std::vector<TScanRow>& ARows, const std:
         return std::count_if(FRows.begin(), FRows.end(),
                              [&](const TScanRow& ARow) { return ARow.Status == AStatus; });
     };
-    FInfo->setText(ToQ(Format(
-        "  %d signal(aux), %d titre(s) a surveiller sur %d. Lignes en gras : signaux retenus dans "
-        "les limites du portefeuille. Double-clic pour ouvrir le graphique. %s",
-        count(TScanStatus::ssSignal), count(TScanStatus::ssWatch), FRows.size(), detail)));
+    const auto errors = count(TScanStatus::ssError);
+    if (errors > 0 && errors == static_cast<std::ptrdiff_t>(FRows.size())) {
+        // Nothing but failures: they are the grid, and the line says so.
+        FInfo->setText(
+            ToQ(Format("  Aucun titre n'a pu etre analyse : %d erreur(s). %s", errors, detail)));
+        FShowAll->setChecked(true);
+    } else {
+        FInfo->setText(ToQ(Format(
+            "  %d signal(aux), %d titre(s) a surveiller sur %d%s. Lignes en gras : signaux "
+            "retenus dans les limites du portefeuille. Double-clic pour ouvrir le graphique. %s",
+            count(TScanStatus::ssSignal), count(TScanStatus::ssWatch), FRows.size(),
+            errors == 0 ? std::string()
+                        : Format(", %d erreur(s) (\"Tous les titres\" les montre)", errors),
+            detail)));
+    }
     FillGrid();
 }
 

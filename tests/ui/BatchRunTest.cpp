@@ -55,7 +55,8 @@ TEST_F(BatchRunTest, ScanShowsItsRowsAndOpensASymbolOnDoubleClick) {
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(results->isVisible());
     EXPECT_TRUE(results->BannerShown());
-    EXPECT_TRUE(results->InfoText().contains("titre(s) a surveiller sur 3."));
+    EXPECT_TRUE(results->InfoText().contains("titre(s) a surveiller sur 3, 1 erreur(s)"))
+        << results->InfoText().toStdString();
     results->findChild<QCheckBox*>("showAll")->setChecked(true);
     TScanRowsModel* model = results->Model();
     ASSERT_EQ(model->rowCount(), 3);
@@ -161,6 +162,16 @@ TEST_F(BatchRunTest, TheWindowsScanFollowsThePositionsAndAnUnreadableJournalStop
                                   "positions illisible : "))
         << Form().LogText().toStdString();
     EXPECT_EQ(test::ReadAll(file), "pas une base");
+}
+
+TEST_F(BatchRunTest, AScanWhereEveryStockFailsSaysSo) {
+    StartQuoteService();
+    UseSymbols("ZZ.PA\nYY.PA\n");
+    Form().ScanClick();
+    WaitIdle();
+    EXPECT_EQ(Form().StatusText(), "Scanner : aucun titre n'a pu etre analyse (2 erreur(s))");
+    ASSERT_NE(Form().ScanForm(), nullptr);
+    EXPECT_EQ(Form().ScanForm()->Model()->rowCount(), 2);
 }
 
 TEST_F(BatchRunTest, UnreadableSymbolListStartsNothing) {

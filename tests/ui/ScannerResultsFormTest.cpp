@@ -166,8 +166,9 @@ TEST(ScannerResultsFormTest, ListsSignalsAndWatchesOrEveryRowWithTheirStyles) {
 
     form.SetRows(FortyRows(), "");
     EXPECT_EQ(form.InfoText(),
-              "  3 signal(aux), 5 titre(s) a surveiller sur 40. Lignes en gras : signaux retenus "
-              "dans les limites du portefeuille. Double-clic pour ouvrir le graphique. ");
+              "  3 signal(aux), 5 titre(s) a surveiller sur 40, 1 erreur(s) (\"Tous les titres\" "
+              "les montre). Lignes en gras : signaux retenus dans les limites du portefeuille. "
+              "Double-clic pour ouvrir le graphique. ");
     EXPECT_FALSE(form.findChild<QPushButton*>("openCsv")->isEnabled());
     ASSERT_EQ(form.Model()->rowCount(), 8);
     EXPECT_EQ(form.Model()->columnCount(), 24);
@@ -205,6 +206,15 @@ TEST(ScannerResultsFormTest, ListsSignalsAndWatchesOrEveryRowWithTheirStyles) {
     EXPECT_EQ(form.Model()->rowCount(), 40);
     EXPECT_TRUE(form.InfoText().endsWith("graphique. Detail : /tmp/scanner.csv"));
     EXPECT_TRUE(form.findChild<QPushButton*>("openCsv")->isEnabled());
+}
+
+TEST(ScannerResultsFormTest, AScanWhereEveryStockFailedShowsTheFailures) {
+    TScannerResultsForm form(nullptr);
+    form.SetRows({MakeRow("A.PA", TScanStatus::ssError), MakeRow("B.PA", TScanStatus::ssError)},
+                 "scanner.csv");
+    EXPECT_EQ(form.InfoText(),
+              "  Aucun titre n'a pu etre analyse : 2 erreur(s). Detail : scanner.csv");
+    EXPECT_EQ(form.Model()->rowCount(), 2) << "the grid is not empty";
 }
 
 TEST(ScannerResultsFormTest, ColumnsFitTheirWidestText) {

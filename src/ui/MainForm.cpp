@@ -88,6 +88,8 @@ TMainForm::TMainForm(QWidget* AOwner) : QMainWindow(AOwner) {
     BuildMenus();
     SetUpKeyboard();
     RestoreState();
+    // The empty first chart says what to do.
+    FChart->ClearData(EmptyChartHint);
     NoteScheduledScan();
     FUIReady = true;
     FTopPanel->installEventFilter(this);

@@ -42,6 +42,9 @@ struct TScanOutcome;
 // routes: loads, batch runs and the sizing dialog call the library layers, and their results go
 // to the chart, the log and the scanner results window. Its size, place, splitter and the last
 // request are kept between runs in a state file of its own.
+// What the empty chart of a new window says.
+inline constexpr const char* EmptyChartHint = "Entrer un symbole (par exemple AI.PA) puis Entree";
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 

@@ -35,6 +35,7 @@ using MainFormTest = TMainFormFixture;
 TEST_F(MainFormTest, ControlsCarryTheirCaptionsAndTooltips) {
     TMainForm& form = Form();
     EXPECT_EQ(form.windowTitle(), "Analyse technique - MACD / RSI / Volumes");
+    EXPECT_EQ(form.Chart()->Scene().Message, "Entrer un symbole (par exemple AI.PA) puis Entree");
     EXPECT_EQ(Child<QLineEdit>("symbol")->text(), "RNO.PA");
     auto* source = Child<QComboBox>("source");
     ASSERT_EQ(source->count(), 3);

@@ -8,6 +8,7 @@
 
 #include "backtest/BacktestCsv.h"
 #include "backtest/BacktestReport.h"
+#include "backtest/StaleData.h"
 #include "core/Core.h"
 #include "indicators/Indicators.h"
 
@@ -138,6 +139,9 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
         FFailed.push_back(FSymbols[AIndex] + " : " + AMessage);
     };
     results.Interrupted = ForEachSymbol(FSymbols, pacer, AProgress, ACancel, analyse, skip);
+    results.DataNotes =
+        StaleDataLines(provider.StandIns(), provider.StoreNotes(), FSymbols, period.Today);
+    FStaleDataNote = StaleDataSummary(provider.StandIns(), FSymbols, period.Today);
     TReportAddition addition;
     if (history) {
         history->Interrupted = results.Interrupted;

@@ -62,6 +62,9 @@ public:
     const std::vector<std::filesystem::path>& AdditionFileNames() const {
         return FAdditionFileNames;
     }
+    // The last run's line about its symbols on stored data with the service unreachable ("N
+    // titre(s) sur donnees en cache, ..."), or empty.
+    const std::string& StaleDataNote() const { return FStaleDataNote; }
     // One "SYMBOL : message" entry per symbol the last run skipped.
     const std::vector<std::string>& Failed() const { return FFailed; }
 
@@ -113,6 +116,7 @@ private:
     std::filesystem::path FCsvFileName;
     std::filesystem::path FConfidenceFileName;
     std::vector<std::string> FFailed;
+    std::string FStaleDataNote;
     TBacktestFigures FFigures;
     TReportExtension FExtension;
     std::vector<std::filesystem::path> FAdditionFileNames;

@@ -209,6 +209,7 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
             throw;
         }
         history = StandIn(*stored, FFreshFrom, AReport);
+        Record(TStandIn{ASymbol, history.Bars.back().Date});
         received = TStoredHistory{};
         downloaded.clear();
     }
@@ -222,6 +223,29 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     NoteSources(ASeries, downloaded, AReport);
 }
 
+std::vector<TStandIn> TStoredQuoteProvider::StandIns() const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    return FStandIns;
+}
+
+std::vector<std::string> TStoredQuoteProvider::StoreNotes() const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    return FStoreNotes;
+}
+
+void TStoredQuoteProvider::Record(const TStandIn& AStandIn) const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    FStandIns.push_back(AStandIn);
+}
+
+void TStoredQuoteProvider::Record(const std::string& AStoreNote, TParseReport& AReport) const {
+    AReport.AddNote(AStoreNote);
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    if (std::find(FStoreNotes.begin(), FStoreNotes.end(), AStoreNote) == FStoreNotes.end()) {
+        FStoreNotes.push_back(AStoreNote);
+    }
+}
+
 bool TStoredQuoteProvider::ReadStored(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                                       std::optional<TStoredHistory>& AStored,
                                       TParseReport& AReport) const {
@@ -230,14 +254,14 @@ bool TStoredQuoteProvider::ReadStored(const std::string& ASymbol, TDateTime AFro
         if (!FStore) {
             FStore.emplace(FFolder, FBusyTimeoutMs);
             if (!FStore->Notice().empty()) {
-                AReport.AddNote(FStore->Notice());
+                Record(FStore->Notice(), AReport);
             }
         }
         // The days asked and the last sessions, which a load compares with the service's.
         AStored = FStore->Read(ASymbol, DayOf(AFrom), DayOf(ATo), OverlapSessions + 1);
         return true;
     } catch (const EPriceStoreError& e) {
-        AReport.AddNote("Cache des cotations indisponible : " + e.Message());
+        Record("Cache des cotations indisponible : " + e.Message(), AReport);
         return false;
     }
 }
@@ -254,7 +278,7 @@ void TStoredQuoteProvider::WriteBack(const std::string& ASymbol, const TStoredHi
         const std::lock_guard<std::mutex> lock(FStoreLock);
         FStore->Write(ASymbol, AReceived, AReplaceAll);
     } catch (const EPriceStoreError& e) {
-        AReport.AddNote("Cache des cotations non mis a jour : " + e.Message());
+        Record("Cache des cotations non mis a jour : " + e.Message(), AReport);
     }
 }
 

@@ -6,11 +6,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "providers/Providers.h"
 #include "store/PriceStore.h"
 
 namespace cotalys {
+
+// A load that the stored days answered alone because the service could not be reached.
+struct TStandIn {
+    std::string Symbol;
+    TDateTime LastSession = 0;  // the last stored session it rested on
+};
 
 // The quote service through the local store: a load asks the service only for the days the
 // store lacks, checks that the service has not revised what is stored, and answers exactly what
@@ -43,6 +50,11 @@ public:
     void SetFreshFrom(TDateTime ADay) { FFreshFrom = ADay; }
     // Requests sent to the service by this provider so far.
     int RequestsSent() const { return FRequests.load(); }
+    // The loads so far that stored data answered with the service unreachable, in load order.
+    std::vector<TStandIn> StandIns() const;
+    // What went wrong with the store so far (set aside, unusable, not updated), each text once,
+    // in the order met.
+    std::vector<std::string> StoreNotes() const;
 
 private:
     // Opens the store on the first load and reads ASymbol's history of AFrom .. ATo into AStored;
@@ -63,6 +75,11 @@ private:
     TStoredHistory FetchDays(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                              std::set<TDateTime>& ADownloaded, TParseReport& AReport) const;
 
+    // Keeps a stand-in for StandIns.
+    void Record(const TStandIn& AStandIn) const;
+    // Adds AStoreNote to AReport and keeps it for StoreNotes.
+    void Record(const std::string& AStoreNote, TParseReport& AReport) const;
+
     TYahooChartProvider FService;
     std::filesystem::path FFolder;
     bool FUseStore = true;
@@ -72,6 +89,10 @@ private:
     // The open store, empty until a load could open it; used under FStoreLock.
     mutable std::optional<TPriceStore> FStore;
     mutable std::mutex FStoreLock;
+    // The loads' stand-ins and store notes, under FRecordLock.
+    mutable std::vector<TStandIn> FStandIns;
+    mutable std::vector<std::string> FStoreNotes;
+    mutable std::mutex FRecordLock;
 };
 
 // The quote service's provider: through the local store unless AUseStore is false.

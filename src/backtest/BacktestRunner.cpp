@@ -95,6 +95,7 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
     const TDateTime loadFrom = WarmUpStart(period);
     TStoredQuoteProvider provider;
     provider.SetUseStore(FUseStore);
+    RetryRefusals(provider, AProgress, FRefusalWait);
     TRequestPacer pacer(provider, FDelayMs);
     FFailed.clear();
 

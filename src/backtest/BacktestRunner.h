@@ -41,6 +41,8 @@ public:
     // Pause between two symbol downloads, in milliseconds (400 by default).
     int DelayMs() const { return FDelayMs; }
     void SetDelayMs(int AValue) { FDelayMs = AValue; }
+    // The wait after a request the service refused (HTTP 429); PauseSeconds by default.
+    void SetRefusalWait(TRefusalWait AValue) { FRefusalWait = std::move(AValue); }
     // Through the local price store (the default) or straight to the quote service.
     void SetUseStore(bool AValue) { FUseStore = AValue; }
     const std::string& IndexSymbol() const { return FIndexSymbol; }
@@ -111,6 +113,7 @@ private:
     std::vector<TSignalParams> FVariants;
     TSRParams FSRParams;
     int FDelayMs = 400;
+    TRefusalWait FRefusalWait = PauseSeconds;
     bool FUseStore = true;
     std::filesystem::path FOutputDir;
     std::filesystem::path FCsvFileName;

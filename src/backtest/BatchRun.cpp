@@ -55,6 +55,22 @@ TPriceSeries LoadHistory(const IHistoricalDataProvider& AProvider, const std::st
     return series;
 }
 
+void RetryRefusals(TStoredQuoteProvider& AProvider, const TBatchProgress& AProgress,
+                   const TRefusalWait& AWait) {
+    AProvider.SetRefusalPause([AProgress, AWait](const std::string& ALine, int ASeconds) {
+        if (AProgress) {
+            AProgress(ALine);
+        }
+        if (ASeconds > 0) {
+            AWait(ASeconds);
+        }
+    });
+}
+
+void PauseSeconds(int ASeconds) {
+    PauseMs(ASeconds * 1000);
+}
+
 void PauseMs(int AMilliseconds) {
     if (AMilliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds));

@@ -15,6 +15,17 @@ using TBatchProgress = std::function<void(const std::string&)>;
 // Asked once per symbol before its download; true stops the run.
 using TCancelQuery = std::function<bool()>;
 
+// Waits ASeconds: what a batch run does after the service refused a request (HTTP 429).
+using TRefusalWait = std::function<void(int ASeconds)>;
+
+// Sets AProvider to wait and ask again when the service refuses a request, each wait said
+// through AProgress (when given) and made by AWait.
+void RetryRefusals(TStoredQuoteProvider& AProvider, const TBatchProgress& AProgress,
+                   const TRefusalWait& AWait);
+
+// Sleeps ASeconds; the refusal wait of a run that is given none.
+void PauseSeconds(int ASeconds);
+
 // The pause a batch run makes between two requests to the quote service, so as not to overload
 // it: only after a request was actually sent (the store may have answered alone), and never
 // when the service is on this machine.

@@ -21,10 +21,14 @@ std::string StaleDataSummary(const std::vector<TStandIn>& AStandIns,
                              const std::vector<std::string>& ASymbols, TDateTime APeriodEnd) {
     std::set<std::string> symbols;
     TDateTime oldest = 0;
+    bool refused = false;
     for (const TStandIn& standIn : AStandIns) {
         if (WeekdaysAfter(standIn.LastSession, APeriodEnd) == 0 ||
             std::find(ASymbols.begin(), ASymbols.end(), standIn.Symbol) == ASymbols.end()) {
             continue;
+        }
+        if (symbols.empty()) {
+            refused = standIn.Refused;
         }
         symbols.insert(standIn.Symbol);
         oldest = oldest == 0 ? standIn.LastSession : std::min(oldest, standIn.LastSession);
@@ -32,8 +36,8 @@ std::string StaleDataSummary(const std::vector<TStandIn>& AStandIns,
     if (symbols.empty()) {
         return {};
     }
-    return Format("%d titre(s) sur donnees en cache, derniere seance %s : service injoignable",
-                  static_cast<int>(symbols.size()), FrenchDate(oldest));
+    return Format("%d titre(s) sur donnees en cache, derniere seance %s : %s",
+                  static_cast<int>(symbols.size()), FrenchDate(oldest), StandInReason(refused));
 }
 
 std::vector<std::string> StaleDataLines(const std::vector<TStandIn>& AStandIns,

@@ -20,7 +20,8 @@ std::vector<std::string> StaleDataLines(const std::vector<TStandIn>& AStandIns,
 
 // "N titre(s) sur donnees en cache, derniere seance dd/mm/yyyy : service injoignable" for the
 // stand-ins of ASymbols whose data stop before APeriodEnd, with the oldest last session among
-// them; empty when there is none (stored data that miss nothing are what the service would send).
+// them and the first one's reason (StandInReason); empty when there is none (stored data that miss
+// nothing are what the service would send).
 std::string StaleDataSummary(const std::vector<TStandIn>& AStandIns,
                              const std::vector<std::string>& ASymbols, TDateTime APeriodEnd);
 

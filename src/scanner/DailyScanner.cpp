@@ -102,6 +102,7 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     // The scan judges today: stored data older than the last weekday before it will not do when
     // the service cannot be reached.
     provider.SetFreshFrom(LastWeekdayBefore(today));
+    RetryRefusals(provider, AProgress, FRefusalWait);
     TRequestPacer pacer(provider, FDelayMs);
     const TDateTime from = IncMonth(today, -HistoryMonths);
     try {

@@ -132,17 +132,22 @@ void Answer(const TStoredHistory& AHistory, TDateTime AFrom, TDateTime ATo, TPri
     TBaseProvider::FinishLoad(ASeries, AFrom, ATo);
 }
 
-// With the service unreachable, the stored history (with bars) stands in for it, said in
-// AReport; stored data whose last session is before AFreshFrom is refused (0 accepts any).
-const TStoredHistory& StandIn(const TStoredHistory& AStored, TDateTime AFreshFrom,
+// With the service unreachable, or refusing requests (ARefused), the stored history (with bars)
+// stands in for it, said in AReport; stored data whose last session is before AFreshFrom is
+// refused (0 accepts any).
+const TStoredHistory& StandIn(const TStoredHistory& AStored, TDateTime AFreshFrom, bool ARefused,
                               TParseReport& AReport) {
     const TDateTime last = AStored.Bars.back().Date;
     if (AFreshFrom > 0 && last < AFreshFrom) {
         throw EDataProviderError(
-            Format("donnees en cache du %s, service injoignable", FrenchDate(last)));
+            Format("donnees en cache du %s, %s", FrenchDate(last), StandInReason(ARefused)));
     }
-    AReport.AddNote(Format("Service de cotations injoignable : donnees en cache jusqu'au %s",
-                           FrenchDate(last)));
+    AReport.AddNote(ARefused
+                        ? Format("Trop de requetes (HTTP 429) : donnees en cache jusqu'au %s, "
+                                 "reessayer dans quelques minutes",
+                                 FrenchDate(last))
+                        : Format("Service de cotations injoignable : donnees en cache jusqu'au %s",
+                                 FrenchDate(last)));
     return AStored;
 }
 
@@ -171,8 +176,7 @@ TStoredQuoteProvider::TStoredQuoteProvider(std::filesystem::path AFolder)
 void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                                 TPriceSeries& ASeries, TParseReport& AReport) const {
     if (!FUseStore) {
-        ++FRequests;
-        FService.Load(ASymbol, AFrom, ATo, ASeries, AReport);
+        AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
         return;
     }
     if (TrimBlanks(ASymbol).empty()) {
@@ -181,8 +185,7 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     std::optional<TStoredHistory> stored;
     if (!ReadStored(ASymbol, AFrom, ATo, stored, AReport)) {
         // The store cannot be read: the load goes to the service as if there were none.
-        ++FRequests;
-        FService.Load(ASymbol, AFrom, ATo, ASeries, AReport);
+        AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
         return;
     }
     const TDateTime from = DayOf(AFrom);
@@ -204,12 +207,15 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
             history.FetchedAt = UnixNow();
             received = history;
         }
-    } catch (const EServiceUnreachable&) {
-        if (!stored || stored->Bars.empty()) {
+    } catch (const EDataProviderError& e) {
+        // A service that cannot be reached, or refuses to answer now, may be standed in for.
+        const bool refused = dynamic_cast<const ETooManyRequests*>(&e) != nullptr;
+        if ((!refused && dynamic_cast<const EServiceUnreachable*>(&e) == nullptr) || !stored ||
+            stored->Bars.empty()) {
             throw;
         }
-        history = StandIn(*stored, FFreshFrom, AReport);
-        Record(TStandIn{ASymbol, history.Bars.back().Date});
+        history = StandIn(*stored, FFreshFrom, refused, AReport);
+        Record(TStandIn{ASymbol, history.Bars.back().Date, refused});
         received = TStoredHistory{};
         downloaded.clear();
     }
@@ -221,6 +227,45 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
         AReport.SetSourceName(TYahooChartParser().Name());
     }
     NoteSources(ASeries, downloaded, AReport);
+}
+
+std::string StandInReason(bool ARefused) {
+    return ARefused ? "trop de requetes (HTTP 429)" : "service injoignable";
+}
+
+void TStoredQuoteProvider::AskService(const std::string& ASymbol,
+                                      const std::function<void()>& ARequest) const {
+    for (int refusals = 0;; ++refusals) {
+        if (FServiceRefuses.load()) {
+            throw ETooManyRequests(
+                "Trop de requetes (HTTP 429) : service de cotations plus interroge pour ce "
+                "traitement",
+                -1);
+        }
+        try {
+            ++FRequests;
+            ARequest();
+            return;
+        } catch (const ETooManyRequests& e) {
+            if (!FRefusalPause) {
+                throw;
+            }
+            if (refusals >= static_cast<int>(RefusalPausesS.size())) {
+                FServiceRefuses.store(true);
+                FRefusalPause(Format("%s : trop de requetes (HTTP 429) apres %d nouveaux essais, "
+                                     "donnees en cache pour la suite",
+                                     ASymbol, refusals),
+                              0);
+                throw;
+            }
+            const int seconds = e.RetryAfterSeconds() >= 0
+                                    ? std::min(e.RetryAfterSeconds(), MaxRetryAfterS)
+                                    : RefusalPausesS[static_cast<std::size_t>(refusals)];
+            FRefusalPause(Format("%s : trop de requetes (HTTP 429), nouvel essai dans %d s",
+                                 ASymbol, seconds),
+                          seconds);
+        }
+    }
 }
 
 std::vector<TStandIn> TStoredQuoteProvider::StandIns() const {
@@ -317,8 +362,7 @@ TStoredHistory TStoredQuoteProvider::FetchDays(const std::string& ASymbol, TDate
                                                TDateTime ATo, std::set<TDateTime>& ADownloaded,
                                                TParseReport& AReport) const {
     TPriceSeries fetched(ASymbol);
-    ++FRequests;
-    FService.Fetch(ASymbol, AFrom, ATo, fetched, AReport);
+    AskService(ASymbol, [&] { FService.Fetch(ASymbol, AFrom, ATo, fetched, AReport); });
     fetched.SortAndDeduplicate();
     TStoredHistory history;
     history.Name = fetched.Name();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -17,7 +19,12 @@ namespace cotalys {
 struct TStandIn {
     std::string Symbol;
     TDateTime LastSession = 0;  // the last stored session it rested on
+    bool Refused = false;       // the service refused requests (HTTP 429) rather than being down
 };
+
+// Why stored data stood in: "service injoignable", or "trop de requetes (HTTP 429)" when the
+// service refused requests.
+std::string StandInReason(bool ARefused);
 
 // The quote service through the local store: a load asks the service only for the days the
 // store lacks, checks that the service has not revised what is stored, and answers exactly what
@@ -48,6 +55,17 @@ public:
     // With the service unreachable, stored data whose last session is before ADay is refused
     // ("donnees en cache du dd/mm/yyyy, service injoignable"); 0 accepts any.
     void SetFreshFrom(TDateTime ADay) { FFreshFrom = ADay; }
+    // Pauses after a refused request (HTTP 429) in a batch run, when the service names no wait.
+    static constexpr std::array<int, 3> RefusalPausesS = {5, 15, 45};
+    // Longest wait asked by the service (Retry-After) that a batch run makes.
+    static constexpr int MaxRetryAfterS = 300;
+    // What a batch run does when the service refuses a request: APause says ALine (a progress
+    // line) and waits ASeconds (0 for none). With it set, a refused request is asked again after
+    // the wait the service asks for, else after 5, 15 then 45 s; refused once more, the service
+    // is asked nothing else by this provider and stored data stand in as for an unreachable
+    // service. Without it (a single load) a refusal ends the request at once.
+    using TRefusalPause = std::function<void(const std::string& ALine, int ASeconds)>;
+    void SetRefusalPause(TRefusalPause APause) { FRefusalPause = std::move(APause); }
     // Requests sent to the service by this provider so far.
     int RequestsSent() const { return FRequests.load(); }
     // The loads so far that stored data answered with the service unreachable, in load order.
@@ -75,6 +93,9 @@ private:
     TStoredHistory FetchDays(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                              std::set<TDateTime>& ADownloaded, TParseReport& AReport) const;
 
+    // Runs ARequest, one request to the service for ASymbol, with the refusal pauses and
+    // retries of a batch run.
+    void AskService(const std::string& ASymbol, const std::function<void()>& ARequest) const;
     // Keeps a stand-in for StandIns.
     void Record(const TStandIn& AStandIn) const;
     // Adds AStoreNote to AReport and keeps it for StoreNotes.
@@ -86,6 +107,9 @@ private:
     int FBusyTimeoutMs = TPriceStore::DefaultBusyTimeoutMs;
     TDateTime FFreshFrom = 0;
     mutable std::atomic<int> FRequests = 0;
+    TRefusalPause FRefusalPause;
+    // Set once the service refused a request and its retries: it is asked nothing more.
+    mutable std::atomic<bool> FServiceRefuses = false;
     // The open store, empty until a load could open it; used under FStoreLock.
     mutable std::optional<TPriceStore> FStore;
     mutable std::mutex FStoreLock;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "backtest/Backtest.h"
 #include "backtest/StaleData.h"
 #include "scanner/Scanner.h"
 #include "support/OfflineQuotes.h"
+#include "support/RefusingService.h"
 
 namespace cotalys {
 namespace {
@@ -103,6 +106,71 @@ TEST(StoredQuotesBacktestTest, AStoreThatCannotBeWrittenIsSaidOnce) {
     EXPECT_EQ(report.find(note, at + 1), std::string::npos) << "said once for three loads";
     EXPECT_LT(at, report.find(StatsHeader())) << "in the header";
     EXPECT_EQ(runner.StaleDataNote(), "");
+}
+
+TEST(RefusedRequestsTest, ABatchRunWaitsAndAsksAgain) {
+    const struct {
+        int Refusals;
+        std::string RetryAfter;
+        std::vector<int> Waits;
+    } cases[] = {
+        {2, "", {5, 15}},
+        {3, "", {5, 15, 45}},
+        {2, "7", {7, 7}},
+        {1, "3600", {300}},
+    };
+    for (const auto& c : cases) {
+        const test::TempDir store;
+        setenv("COTALYS_CACHE_DIR", store.Path().c_str(), 1);
+        test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+        test::TRefusingService busy(QuoteServiceBaseUrl(), c.Refusals, c.RetryAfter);
+        SetQuoteHost(busy.Url());
+        TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());
+        runner.SetDelayMs(0);
+        std::vector<int> waits;
+        runner.SetRefusalWait([&](int ASeconds) { waits.push_back(ASeconds); });
+        std::vector<std::string> progress;
+        const std::string report =
+            runner.Run([&](const std::string& ALine) { progress.push_back(ALine); }, nullptr);
+        EXPECT_EQ(waits, c.Waits) << c.Refusals;
+        EXPECT_TRUE(runner.Failed().empty()) << c.Refusals;
+        EXPECT_EQ(report.rfind("Backtest sur 2 titre(s) analyse(s) sur 2", 0), 0u);
+        EXPECT_EQ(report.find("donnees en cache"), std::string::npos);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress[0], Format("^FCHI : trop de requetes (HTTP 429), nouvel essai dans %d s",
+                                      c.Waits[0]));
+        EXPECT_EQ(busy.Requests(), c.Refusals + 3);
+    }
+}
+
+TEST(RefusedRequestsTest, AfterThreeRetriesStoredDataServeTheRestOfTheRun) {
+    test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    TBacktestRunner runner({"AI.PA", "BNP.PA", "OR.PA"}, StandardVariants());
+    runner.SetDelayMs(0);
+    runner.Run(nullptr, nullptr);
+
+    test::TRefusingService busy(QuoteServiceBaseUrl(), 1000);
+    SetQuoteHost(busy.Url());
+    SetClock([] { return EncodeDate(2021, 2, 24) + 0.4; });
+    std::vector<int> waits;
+    runner.SetRefusalWait([&](int ASeconds) { waits.push_back(ASeconds); });
+    std::vector<std::string> progress;
+    const std::string report =
+        runner.Run([&](const std::string& ALine) { progress.push_back(ALine); }, nullptr);
+    EXPECT_EQ(waits, (std::vector<int>{5, 15, 45}));
+    EXPECT_EQ(busy.Requests(), 4) << "nothing asked once the service refused four times";
+    test::ExpectInOrder(
+        std::accumulate(progress.begin(), progress.end(), std::string(),
+                        [](std::string A, const std::string& B) { return A + B + "\n"; }),
+        {"^FCHI : trop de requetes (HTTP 429), nouvel essai dans 45 s\n",
+         "^FCHI : trop de requetes (HTTP 429) apres 3 nouveaux essais, donnees en cache pour la "
+         "suite\n",
+         "[3/3] OR.PA ignore : Trop de requetes (HTTP 429) : service de cotations plus interroge "
+         "pour ce traitement\n"});
+    test::ExpectInOrder(report,
+                        {"  AI.PA : donnees en cache jusqu'au 22/02/2021, 2 seance(s) manquante(s)",
+                         "  2 titre(s) sur donnees en cache, derniere seance 22/02/2021 : trop de "
+                         "requetes (HTTP 429)\r\n"});
 }
 
 TEST(StaleDataLinesTest, CountsWeekdaysMissingAndTheRunsOwnSymbols) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "StoreTestSupport.h"
+#include "support/RefusingService.h"
 
 namespace cotalys::test {
 namespace {
@@ -146,6 +147,35 @@ TEST_F(StoredQuoteProviderTest, WithTheServiceDownTheStoredDaysStandIn) {
     // A symbol never stored still fails as the service does.
     TPriceSeries other("BNP.PA");
     EXPECT_THROW(FProvider.Load("BNP.PA", From(), Today(), other, refused), EServiceUnreachable);
+}
+
+TEST_F(StoredQuoteProviderTest, ASingleLoadRefusedByTheServiceSaysToWait) {
+    TRefusingService busy(QuoteServiceBaseUrl(), 1000, "30");
+    SetQuoteHost(busy.Url());
+    TParseReport report;
+    try {
+        LoadThroughStore(report);
+        ADD_FAILURE() << "a refused request read as data";
+    } catch (const ETooManyRequests& e) {
+        EXPECT_EQ(e.Message(), "Trop de requetes (HTTP 429) : reessayer dans 30 s");
+    }
+    EXPECT_EQ(busy.Requests(), 1) << "a single load is not asked again";
+
+    // Once stored, the days stand in, as for an unreachable service.
+    busy.RefuseNext(0);
+    const TPriceSeries stored = LoadThroughStore(report);
+    busy.RefuseNext(1000);
+    SetTime(EncodeDate(2021, 2, 23) + 10.0 / 24);
+    TParseReport refused;
+    TPriceSeries series("AI.PA");
+    FProvider.Load("AI.PA", stored.First().Date, Today(), series, refused);
+    ExpectSameSeries(series, stored);
+    ASSERT_FALSE(refused.Notes().empty());
+    EXPECT_EQ(refused.Notes()[0],
+              "Trop de requetes (HTTP 429) : donnees en cache jusqu'au 22/02/2021, reessayer dans "
+              "quelques minutes");
+    ASSERT_EQ(FProvider.StandIns().size(), 1u);
+    EXPECT_TRUE(FProvider.StandIns()[0].Refused);
 }
 
 TEST_F(StoredQuoteProviderTest, AnUnknownSymbolNeverFallsBackToTheStore) {

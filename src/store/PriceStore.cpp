@@ -35,6 +35,10 @@ CREATE TABLE IF NOT EXISTS dividends (
 ) WITHOUT ROWID;
 )";
 
+// The layout of the tables above, kept in the file's header (PRAGMA user_version): a file of
+// another layout, or of none, is set aside rather than read with the wrong columns.
+constexpr int SchemaVersion = 1;
+
 bool IsDamaged(const SQLite::Exception& AError) {
     const int code = AError.getErrorCode();
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
@@ -83,18 +87,20 @@ TPriceStore::TPriceStore(const std::filesystem::path& AFolder, int ABusyTimeoutM
             Format("dossier %s inutilisable : %s", AFolder.string(), error.message()));
     }
     try {
-        Open();
+        if (Open()) {
+            return;
+        }
     } catch (const SQLite::Exception& e) {
         if (!IsDamaged(e)) {
             throw EPriceStoreError(ReasonOf(e));
         }
-        SetAside();
     }
+    SetAside();
 }
 
 TPriceStore::~TPriceStore() = default;
 
-void TPriceStore::Open() {
+bool TPriceStore::Open() {
     FDb.reset();
     FDb = std::make_unique<SQLite::Database>(
         FFile.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, FBusyTimeoutMs);
@@ -102,7 +108,26 @@ void TPriceStore::Open() {
     // the end of the process that made it.
     FDb->exec("PRAGMA journal_mode=WAL");
     FDb->exec("PRAGMA synchronous=NORMAL");
-    FDb->exec(Schema);
+    // A file with tables and no format number is one of another layout too.
+    const auto isNew = [this] {
+        return FDb->execAndGet("PRAGMA user_version").getInt() == 0 &&
+               FDb->execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt() == 0;
+    };
+    if (isNew()) {
+        // Asked again under the write lock: of two programs opening a new file, one creates its
+        // tables.
+        SQLite::Transaction transaction(*FDb, SQLite::TransactionBehavior::IMMEDIATE);
+        if (isNew()) {
+            FDb->exec(Schema);
+            FDb->exec(Format("PRAGMA user_version = %d", SchemaVersion));
+        }
+        transaction.commit();
+    }
+    if (FDb->execAndGet("PRAGMA user_version").getInt() != SchemaVersion) {
+        FDb.reset();
+        return false;
+    }
+    return true;
 }
 
 void TPriceStore::SetAside() {
@@ -131,7 +156,9 @@ void TPriceStore::SetAside() {
     FNotice = Format("Cache des cotations endommage, renomme en %s ; nouveau cache cree",
                      aside.filename().string());
     try {
-        Open();
+        if (!Open()) {
+            throw EPriceStoreError("nouveau cache d'un autre format");
+        }
     } catch (const SQLite::Exception& e) {
         throw EPriceStoreError(ReasonOf(e));
     }

@@ -56,9 +56,10 @@ public:
     static constexpr TDateTime LastDay = 2958465;
 
     // Opens the store of AFolder, creating the folder, the file and its tables as needed. A file
-    // that is not a database or is damaged is renamed "quotes.sqlite3.corrompu-YYYYMMDD" and a
-    // new one is created; Notice then says so. Throws EPriceStoreError when the store cannot be
-    // used.
+    // that is not a database, is damaged or holds tables of another layout (its format number,
+    // PRAGMA user_version, is not this program's) is renamed
+    // "quotes.sqlite3.corrompu-YYYYMMDD" and a new one is created; Notice then says so. Throws
+    // EPriceStoreError when the store cannot be used.
     explicit TPriceStore(const std::filesystem::path& AFolder = CacheDir(),
                          int ABusyTimeoutMs = DefaultBusyTimeoutMs);
     ~TPriceStore();
@@ -83,7 +84,9 @@ public:
     void Clear(const std::vector<std::string>& ASymbols);
 
 private:
-    void Open();
+    // Opens the file, creating its tables when it has none; false (and closed) when it holds
+    // tables of another layout.
+    bool Open();
     template <class Action>
     auto Guarded(const char* AWhat, Action AAction);
     void SetAside();

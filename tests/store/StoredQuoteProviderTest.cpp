@@ -1,3 +1,4 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -208,6 +209,58 @@ TEST_F(StoredQuoteProviderTest, ADamagedFileIsSetAsideAndRebuilt) {
     EXPECT_EQ(ReadAll(FStoreDir.Path() / "quotes.sqlite3.corrompu-20210222"), garbage);
     TPriceStore store(FStoreDir.Path());
     EXPECT_EQ(store.Symbols().size(), 1u);
+}
+
+// The format number and the tables of a store file, as SQLite reads them.
+std::string LayoutOf(const std::string& AFile) {
+    SQLite::Database db(AFile, SQLite::OPEN_READONLY);
+    std::string layout = db.execAndGet("PRAGMA user_version").getString();
+    SQLite::Statement tables(db, "SELECT sql FROM sqlite_master ORDER BY name");
+    while (tables.executeStep()) {
+        layout += "\n" + tables.getColumn(0).getString();
+    }
+    return layout;
+}
+
+TEST_F(StoredQuoteProviderTest, AFileOfAnotherLayoutIsSetAsideAsADamagedOneIs) {
+    const std::string file = (FStoreDir.Path() / "quotes.sqlite3").string();
+    const struct {
+        const char* What;
+        std::vector<std::string> Statements;
+    } cases[] = {
+        {"this layout with no format number", {"PRAGMA user_version = 0"}},
+        {"a later format", {"PRAGMA user_version = 2"}},
+        {"tables of another program",
+         {"DROP TABLE bars", "DROP TABLE symbols", "DROP TABLE dividends",
+          "CREATE TABLE bars (symbol TEXT, day INTEGER, close REAL)", "PRAGMA user_version = 0"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(FStoreDir.Path());
+        std::filesystem::create_directories(FStoreDir.Path());
+        { const TPriceStore create(FStoreDir.Path()); }
+        {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode=DELETE");
+            for (const std::string& statement : c.Statements) {
+                db.exec(statement);
+            }
+        }
+        const std::string before = LayoutOf(file);
+        TStoredQuoteProvider provider(FStoreDir.Path());
+        TParseReport report;
+        TPriceSeries series("AI.PA");
+        provider.Load("AI.PA", From(), Today(), series, report);
+        ExpectSameSeries(series, LoadDirectly());
+        ASSERT_FALSE(report.Notes().empty()) << c.What;
+        EXPECT_EQ(report.Notes()[0],
+                  "Cache des cotations endommage, renomme en quotes.sqlite3.corrompu-20210222 ; "
+                  "nouveau cache cree")
+            << c.What;
+        EXPECT_EQ(LayoutOf(file + ".corrompu-20210222"), before) << c.What;
+        TPriceStore store(FStoreDir.Path());
+        EXPECT_TRUE(store.Notice().empty()) << c.What;
+        EXPECT_EQ(store.Symbols().size(), 1u) << c.What;
+    }
 }
 
 TEST_F(StoredQuoteProviderTest, AnUnusableFolderLeavesTheLoadAsWithoutAStore) {

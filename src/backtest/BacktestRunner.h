@@ -103,6 +103,8 @@ private:
                                            const TBacktestPeriod& APeriod,
                                            const TMarketRegime* ARegime) const;
 
+    // The folder of the run's files.
+    std::filesystem::path ReportFolder() const;
     // The report of AResults, ended by the line of the detail CSV, which it writes with the
     // confidence CSV (a line before it says when that one could not be written); keeps the
     // figures of the run's pictures.

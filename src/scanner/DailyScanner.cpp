@@ -139,6 +139,8 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     SortRows(rows);
     ApplyPortfolio(rows, FSizing, FMarket);
     const std::filesystem::path folder = FOutputDir.empty() ? CotalysDir() : FOutputDir;
+    // What a run killed while writing its file left behind goes before this one writes.
+    RemoveAbandonedTemporaryFiles(folder);
     const std::string stamp = FormatDateTime("yyyymmdd_hhnn", Now(), DefaultFormatSettings());
     FCsvFileName = folder / (UnusedFileStem(folder, "scanner_" + stamp, {".csv"}) + ".csv");
     FCsvError.clear();

@@ -177,6 +177,27 @@ TEST(Files, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
                                         "Cotalys.ini.tmpx1", "autre.ini.tmp99"}));
 }
 
+TEST(Files, AFolderLosesTheTemporaryFilesOfKilledWritesWhateverTheirFile) {
+    test::TempDir dir;
+    dir.Write("backtest_1an_20210222_1800.csv.tmp1234567", "Symbole;Reglage");
+    dir.Write("autre.ini.tmp99", "");
+    const auto busy = dir.Write("scanner_20210222_1800.csv.tmp777", "en cours");
+    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    dir.Write("notes.tmp", "");
+    dir.Write("notes.tmpx1", "");
+    dir.Write("backtest_1an_20210222_1800_confiance.csv", "");
+
+    RemoveAbandonedTemporaryFiles(dir.Path());
+    ::close(held);
+    EXPECT_EQ(NamesIn(dir.Path()),
+              (std::vector<std::string>{"backtest_1an_20210222_1800_confiance.csv", "notes.tmp",
+                                        "notes.tmpx1", "scanner_20210222_1800.csv.tmp777"}));
+    // A folder not made yet has nothing to remove.
+    RemoveAbandonedTemporaryFiles(dir.Path() / "absent");
+}
+
 TEST(Files, AWriteThroughASymbolicLinkReplacesItsTarget) {
     test::TempDir dir;
     const auto real = dir.Write("reel/Cotalys.ini", "ancien");

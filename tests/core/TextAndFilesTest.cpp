@@ -154,17 +154,25 @@ std::vector<std::string> NamesIn(const std::filesystem::path& AFolder) {
     return names;
 }
 
+// AFile opened and locked, as a write in progress elsewhere holds its temporary file; the
+// descriptor, -1 when it cannot be locked.
+int HeldAsInProgress(const std::filesystem::path& AFile) {
+    const int held = ::open(AFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (held >= 0 && ::flock(held, LOCK_EX) != 0) {
+        ::close(held);
+        return -1;
+    }
+    return held;
+}
+
 TEST(Files, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     test::TempDir dir;
     const auto path = dir.Path() / "Cotalys.ini";
     // Left by writes killed before their rename: nobody holds them any more.
     dir.Write("Cotalys.ini.tmp1234567", "[TailleDePosition]\nCap");
     dir.Write("Cotalys.ini.tmp42", "");
-    // A write in progress elsewhere holds its temporary file locked.
-    const auto busy = dir.Write("Cotalys.ini.tmp777", "en cours");
-    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = HeldAsInProgress(dir.Write("Cotalys.ini.tmp777", "en cours"));
     ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     // Not temporary files of this file.
     dir.Write("autre.ini.tmp99", "");
     dir.Write("Cotalys.ini.tmpx1", "");
@@ -179,15 +187,14 @@ TEST(Files, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
 
 TEST(Files, AFolderLosesTheTemporaryFilesOfKilledWritesWhateverTheirFile) {
     test::TempDir dir;
-    dir.Write("backtest_1an_20210222_1800.csv.tmp1234567", "Symbole;Reglage");
-    dir.Write("autre.ini.tmp99", "");
-    const auto busy = dir.Write("scanner_20210222_1800.csv.tmp777", "en cours");
-    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    // Abandoned temporary files of any file, then names that only look like them and a report.
+    for (const char* name :
+         {"backtest_1an_20210222_1800.csv.tmp1234567", "autre.ini.tmp99", "notes.tmp",
+          "notes.tmpx1", "backtest_1an_20210222_1800_confiance.csv"}) {
+        dir.Write(name, "x");
+    }
+    const int held = HeldAsInProgress(dir.Write("scanner_20210222_1800.csv.tmp777", "en cours"));
     ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    dir.Write("notes.tmp", "");
-    dir.Write("notes.tmpx1", "");
-    dir.Write("backtest_1an_20210222_1800_confiance.csv", "");
 
     RemoveAbandonedTemporaryFiles(dir.Path());
     ::close(held);

@@ -15,7 +15,8 @@ CREATE TABLE IF NOT EXISTS symbols (
     currency TEXT NOT NULL,
     first_day INTEGER NOT NULL,
     last_day INTEGER NOT NULL,
-    fetched_at INTEGER NOT NULL
+    fetched_at INTEGER NOT NULL,
+    verified_at INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS bars (
     symbol TEXT NOT NULL,
@@ -37,7 +38,7 @@ CREATE TABLE IF NOT EXISTS dividends (
 
 // The layout of the tables above, kept in the file's header (PRAGMA user_version): a file of
 // another layout, or of none, is set aside rather than read with the wrong columns.
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 
 bool IsDamaged(const SQLite::Exception& AError) {
     const int code = AError.getErrorCode();
@@ -188,7 +189,7 @@ std::optional<TStoredHistory> TPriceStore::Read(const std::string& ASymbol, TDat
         SQLite::Transaction snapshot(*FDb);
         SQLite::Statement meta(
             *FDb,
-            "SELECT name, currency, first_day, last_day, fetched_at FROM symbols "
+            "SELECT name, currency, first_day, last_day, fetched_at, verified_at FROM symbols "
             "WHERE symbol = ?");
         meta.bind(1, ASymbol);
         if (!meta.executeStep()) {
@@ -200,6 +201,7 @@ std::optional<TStoredHistory> TPriceStore::Read(const std::string& ASymbol, TDat
         history.FirstDay = meta.getColumn(2).getInt();
         history.LastDay = meta.getColumn(3).getInt();
         history.FetchedAt = meta.getColumn(4).getInt64();
+        history.VerifiedAt = meta.getColumn(5).getInt64();
         // The days asked, then the last sessions: the union of two ranges, in day order.
         SQLite::Statement bars(
             *FDb,
@@ -240,13 +242,14 @@ void TPriceStore::Write(const std::string& ASymbol, const TStoredHistory& AHisto
                 DeleteSymbol(*FDb, table, ASymbol);
             }
         }
-        SQLite::Statement meta(*FDb, "INSERT OR REPLACE INTO symbols VALUES (?, ?, ?, ?, ?, ?)");
+        SQLite::Statement meta(*FDb, "INSERT OR REPLACE INTO symbols VALUES (?, ?, ?, ?, ?, ?, ?)");
         meta.bind(1, ASymbol);
         meta.bind(2, AHistory.Name);
         meta.bind(3, AHistory.Currency);
         meta.bind(4, DayNumber(AHistory.FirstDay));
         meta.bind(5, DayNumber(AHistory.LastDay));
         meta.bind(6, static_cast<std::int64_t>(AHistory.FetchedAt));
+        meta.bind(7, static_cast<std::int64_t>(AHistory.VerifiedAt));
         meta.exec();
         SQLite::Statement bar(*FDb, "INSERT OR REPLACE INTO bars VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const TPriceBar& b : AHistory.Bars) {

@@ -30,7 +30,9 @@ struct TStoredHistory {
     std::string Currency;
     TDateTime FirstDay = 0;
     TDateTime LastDay = 0;
-    std::int64_t FetchedAt = 0;        // Unix seconds
+    std::int64_t FetchedAt = 0;  // Unix seconds
+    // When the whole span was last downloaded and found as stored, Unix seconds.
+    std::int64_t VerifiedAt = 0;
     std::vector<TPriceBar> Bars;       // ascending days
     std::vector<TDividend> Dividends;  // ascending days
 };

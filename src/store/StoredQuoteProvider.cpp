@@ -175,9 +175,28 @@ TStoredQuoteProvider::TStoredQuoteProvider(std::filesystem::path AFolder)
 
 void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                                 TPriceSeries& ASeries, TParseReport& AReport) const {
+    LoadThrough(ASymbol, AFrom, ATo, ASeries, AReport, false);
+}
+
+bool TStoredQuoteProvider::Verify(const std::string& ASymbol, TParseReport& AReport) const {
+    std::optional<TStoredHistory> stored;
+    if (!ReadStored(ASymbol, 0, 0, stored, AReport)) {
+        throw EPriceStoreError(AReport.Notes().empty() ? std::string("cache indisponible")
+                                                       : AReport.Notes().back());
+    }
+    if (!stored || stored->Bars.empty()) {
+        throw EDataProviderError("absent du cache");
+    }
+    TPriceSeries series(ASymbol);
+    return LoadThrough(ASymbol, stored->FirstDay, stored->LastDay, series, AReport, true);
+}
+
+bool TStoredQuoteProvider::LoadThrough(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
+                                       TPriceSeries& ASeries, TParseReport& AReport,
+                                       bool AVerify) const {
     if (!FUseStore) {
         AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
-        return;
+        return false;
     }
     if (TrimBlanks(ASymbol).empty()) {
         throw EDataProviderError("Symbole vide");
@@ -186,7 +205,7 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     if (!ReadStored(ASymbol, AFrom, ATo, stored, AReport)) {
         // The store cannot be read: the load goes to the service as if there were none.
         AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
-        return;
+        return false;
     }
     const TDateTime from = DayOf(AFrom);
     const TDateTime to = DayOf(ATo);
@@ -195,23 +214,34 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     // What this load received, written back to the store; with replaceAll it is all there is.
     TStoredHistory received;
     bool replaceAll = true;
+    bool revised = false;
+    const bool hasStored = stored && !stored->Bars.empty();
     try {
-        if (stored && !stored->Bars.empty()) {
-            history = *stored;
-            replaceAll = !Extend(ASymbol, from, to, history, received, downloaded, AReport);
-        }
-        if (replaceAll) {
-            history = FetchDays(ASymbol, from, to, downloaded, AReport);
-            history.FirstDay = from;
-            history.LastDay = to;
-            history.FetchedAt = UnixNow();
+        if (hasStored &&
+            (AVerify || UnixNow() - stored->VerifiedAt >=
+                            VerifyEveryDays * static_cast<std::int64_t>(SecondsPerDay))) {
+            history = Recheck(ASymbol, from, to, *stored, revised, downloaded, AReport);
             received = history;
+        } else {
+            if (hasStored) {
+                history = *stored;
+                replaceAll = !Extend(ASymbol, from, to, history, received, downloaded, AReport);
+            }
+            if (replaceAll) {
+                history = FetchDays(ASymbol, from, to, downloaded, AReport);
+                history.FirstDay = from;
+                history.LastDay = to;
+                history.FetchedAt = UnixNow();
+                history.VerifiedAt = history.FetchedAt;
+                received = history;
+            }
         }
     } catch (const EDataProviderError& e) {
-        // A service that cannot be reached, or refuses to answer now, may be standed in for.
+        // A service that cannot be reached, or refuses to answer now, may be stood in for; a
+        // check asked for fails instead.
         const bool refused = dynamic_cast<const ETooManyRequests*>(&e) != nullptr;
-        if ((!refused && dynamic_cast<const EServiceUnreachable*>(&e) == nullptr) || !stored ||
-            stored->Bars.empty()) {
+        if ((!refused && dynamic_cast<const EServiceUnreachable*>(&e) == nullptr) || !hasStored ||
+            AVerify) {
             throw;
         }
         history = StandIn(*stored, FFreshFrom, refused, AReport);
@@ -227,6 +257,35 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
         AReport.SetSourceName(TYahooChartParser().Name());
     }
     NoteSources(ASeries, downloaded, AReport);
+    return revised;
+}
+
+TStoredHistory TStoredQuoteProvider::Recheck(const std::string& ASymbol, TDateTime AFrom,
+                                             TDateTime ATo, const TStoredHistory& AStored,
+                                             bool& ARevised, std::set<TDateTime>& ADownloaded,
+                                             TParseReport& AReport) const {
+    std::optional<TStoredHistory> whole;
+    TStoredHistory known = ReadStored(ASymbol, 0, TPriceStore::LastDay, whole, AReport) && whole &&
+                                   !whole->Bars.empty()
+                               ? *whole
+                               : AStored;
+    const TDateTime from = std::min(AFrom, known.FirstDay);
+    const TDateTime to = std::max(ATo, known.LastDay);
+    const std::int64_t now = UnixNow();
+    TStoredHistory fresh = FetchDays(ASymbol, from, to, ADownloaded, AReport);
+    // A session stored before its close may differ from its final close without any revision.
+    const TDateTime lastFinal = KnownThrough(known);
+    std::erase_if(known.Bars, [lastFinal](const TPriceBar& ABar) { return ABar.Date > lastFinal; });
+    ARevised = !known.Bars.empty() && Revised(known, fresh, known.FirstDay);
+    if (ARevised) {
+        AReport.AddNote(
+            "Verification du cache : cotations revisees par le service, historique remplace");
+    }
+    fresh.FirstDay = from;
+    fresh.LastDay = to;
+    fresh.FetchedAt = now;
+    fresh.VerifiedAt = now;
+    return fresh;
 }
 
 std::string StandInReason(bool ARefused) {
@@ -319,6 +378,7 @@ void TStoredQuoteProvider::WriteBack(const std::string& ASymbol, const TStoredHi
     AReceived.FirstDay = AHistory.FirstDay;
     AReceived.LastDay = AHistory.LastDay;
     AReceived.FetchedAt = AHistory.FetchedAt;
+    AReceived.VerifiedAt = AHistory.VerifiedAt;
     try {
         const std::lock_guard<std::mutex> lock(FStoreLock);
         FStore->Write(ASymbol, AReceived, AReplaceAll);

@@ -38,12 +38,20 @@ public:
     static constexpr int OverlapSessions = 5;
     // Relative difference of a close beyond which the service has revised the history.
     static constexpr double RevisionTolerance = 1e-4;
+    // Days after which a load downloads a symbol's whole stored span again, to catch revisions
+    // older than the last sessions a load compares.
+    static constexpr int VerifyEveryDays = 30;
 
     explicit TStoredQuoteProvider(std::filesystem::path AFolder = CacheDir());
 
     std::string Name() const override { return FService.Name(); }
     void Load(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo, TPriceSeries& ASeries,
               TParseReport& AReport) const override;
+    // Downloads ASymbol's whole stored span again and stores what the service sends; true when
+    // it differs from what was stored (then noted in AReport). EDataProviderError "absent du
+    // cache" for a symbol not stored, the service's own errors when it cannot answer,
+    // EPriceStoreError when the store cannot be used.
+    bool Verify(const std::string& ASymbol, TParseReport& AReport) const;
 
     // The provider that talks to the service, for its fetcher's settings.
     TYahooChartProvider& Service() { return FService; }
@@ -75,6 +83,16 @@ public:
     std::vector<std::string> StoreNotes() const;
 
 private:
+    // Load, with a check of the whole stored span when AVerify is set or the last one is
+    // VerifyEveryDays old; true when that check found the history revised.
+    bool LoadThrough(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
+                     TPriceSeries& ASeries, TParseReport& AReport, bool AVerify) const;
+    // The service's history over ASymbol's whole stored span (AStored, as read for the load,
+    // when the whole cannot be read), widened to AFrom .. ATo, to replace the stored one;
+    // ARevised tells whether its final sessions differ from the stored ones.
+    TStoredHistory Recheck(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
+                           const TStoredHistory& AStored, bool& ARevised,
+                           std::set<TDateTime>& ADownloaded, TParseReport& AReport) const;
     // Opens the store on the first load and reads ASymbol's history of AFrom .. ATo into AStored;
     // false when the store cannot be used, which AReport notes.
     bool ReadStored(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,

@@ -695,6 +695,20 @@ TEST(CommandLine, TheStoreIsSeededFromFilesAndStandsInForTheService) {
     EXPECT_NE(RunProgram({"store", "status"}).Out.find("1 symbole(s), "), std::string::npos);
 }
 
+TEST(CommandLine, StoreVerifyDownloadsTheStoredHistoriesAgain) {
+    const test::TOfflineQuotes quotes({"AI.PA"});
+    ASSERT_EQ(RunProgram(Offline({"analyse", "AI.PA"})).ExitCode, 0);
+    const TProcessResult all = RunProgram(Offline({"store", "verify"}));
+    EXPECT_EQ(all.ExitCode, 0) << all.Err;
+    test::ExpectInOrder(all.Out, {"AI.PA : identique au service\n",
+                                  "1 symbole(s) verifie(s) sur 1, 0 revise(s)\n"});
+    const TProcessResult some = RunProgram(Offline({"store", "verify", "ai.pa", "ZZ.PA"}));
+    EXPECT_EQ(some.ExitCode, 1);
+    test::ExpectInOrder(some.Out, {"AI.PA : identique au service\n",
+                                   "1 symbole(s) verifie(s) sur 2, 0 revise(s)\n"});
+    EXPECT_EQ(some.Err, "ZZ.PA non verifie : absent du cache\n");
+}
+
 // A folder of the test's own first on PATH, holding a "systemctl" that appends its arguments to
 // calls.txt, prints ALines and ends with AExitCode; the environment of a run that finds it,
 // with its units and its state in folders of the test.

@@ -1,4 +1,5 @@
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -179,6 +180,55 @@ TEST_F(StoredQuoteProviderTest, ASingleLoadRefusedByTheServiceSaysToWait) {
     EXPECT_TRUE(FProvider.StandIns()[0].Refused);
 }
 
+TEST_F(StoredQuoteProviderTest, ARevisionOlderThanTheLastSessionsIsCaughtWithinAMonth) {
+    TParseReport first;
+    LoadThroughStore(first);
+    // The service corrects a close of June 2020, long before the sessions a load compares.
+    const std::string old = "2020-06-02,123.1,123.5,121.85,123.3,";
+    std::string text = ReadAll(FData.Path() / "AI.PA.csv");
+    ASSERT_NE(text.find(old), std::string::npos);
+    text.replace(text.find(old), old.size(), "2020-06-02,123.1,123.5,121.85,122.9,");
+    FData.Write("AI.PA.csv", text);
+    StartService();
+    TakeRequests();
+
+    SetTime(EncodeDate(2021, 3, 1) + 10.0 / 24);
+    TParseReport next;
+    const TPriceSeries unseen = LoadThroughStore(next);
+    EXPECT_NE(unseen.Bars()[unseen.IndexOfFirstOnOrAfter(EncodeDate(2020, 6, 2))].Close, 122.9);
+
+    // A month after the last whole download, the stored span is downloaded again.
+    SetTime(EncodeDate(2021, 3, 24) + 10.0 / 24);
+    TakeRequests();
+    TParseReport monthly;
+    ExpectSameSeries(LoadThroughStore(monthly), LoadDirectly());
+    EXPECT_EQ(TakeRequests().size(), 2u) << "the whole span, then the direct download";
+    EXPECT_THAT(
+        monthly.Notes(),
+        ::testing::Contains(
+            "Verification du cache : cotations revisees par le service, historique remplace"));
+    // Then the next load checks the last sessions only, and finds nothing to say.
+    SetTime(EncodeDate(2021, 3, 25) + 10.0 / 24);
+    TParseReport after;
+    LoadThroughStore(after);
+    EXPECT_THAT(
+        after.Notes(),
+        ::testing::Not(::testing::Contains(::testing::StartsWith("Verification du cache"))));
+
+    // Asked for, the check runs whatever its age.
+    TParseReport asked;
+    EXPECT_FALSE(FProvider.Verify("AI.PA", asked));
+    try {
+        FProvider.Verify("BNP.PA", asked);
+        ADD_FAILURE() << "a symbol not stored verified";
+    } catch (const EDataProviderError& e) {
+        EXPECT_EQ(e.Message(), "absent du cache");
+    }
+    // The service down, the check fails rather than standing stored data in.
+    StopService();
+    EXPECT_THROW(FProvider.Verify("AI.PA", asked), EServiceUnreachable);
+}
+
 TEST_F(StoredQuoteProviderTest, AnUnknownSymbolNeverFallsBackToTheStore) {
     TParseReport report;
     LoadThroughStore(report);
@@ -229,7 +279,8 @@ TEST_F(StoredQuoteProviderTest, AFileOfAnotherLayoutIsSetAsideAsADamagedOneIs) {
         std::vector<std::string> Statements;
     } cases[] = {
         {"this layout with no format number", {"PRAGMA user_version = 0"}},
-        {"a later format", {"PRAGMA user_version = 2"}},
+        {"an earlier format", {"PRAGMA user_version = 1"}},
+        {"a later format", {"PRAGMA user_version = 3"}},
         {"tables of another program",
          {"DROP TABLE bars", "DROP TABLE symbols", "DROP TABLE dividends",
           "CREATE TABLE bars (symbol TEXT, day INTEGER, close REAL)", "PRAGMA user_version = 0"}},

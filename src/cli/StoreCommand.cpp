@@ -55,7 +55,8 @@ int Import(TPriceStore& AStore, const std::filesystem::path& AFolder, std::ostre
         }
     }
     if (error) {
-        throw EUsageError(Format("Dossier illisible : %s (%s)", AFolder.string(), error.message()));
+        throw EUsageError(
+            Format("Dossier illisible : %s (%s)", AFolder.string(), SystemErrorText(error)));
     }
     std::sort(files.begin(), files.end());
     int failures = 0;

@@ -15,6 +15,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Formatting.h"
+#include "core/SystemErrorText.h"
 
 namespace cotalys {
 
@@ -39,13 +40,13 @@ std::string ReadRegularFile(const std::filesystem::path& APath, std::size_t AMax
     // Opened without waiting, so that a pipe nobody writes to is refused instead of waited for.
     const int file = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
-        fail(std::strerror(errno));
+        fail(SystemErrorText(errno));
     }
     std::string bytes;
     struct stat status {};
     std::string reason;
     if (::fstat(file, &status) != 0) {
-        reason = std::strerror(errno);
+        reason = SystemErrorText(errno);
     } else if (!S_ISREG(status.st_mode)) {
         reason = "ce n'est pas un fichier ordinaire";
     } else {
@@ -57,7 +58,7 @@ std::string ReadRegularFile(const std::filesystem::path& APath, std::size_t AMax
                 continue;
             }
             if (got <= 0) {
-                reason = got < 0 ? std::strerror(errno) : "";
+                reason = got < 0 ? SystemErrorText(errno) : "";
                 break;
             }
             bytes.append(buffer, static_cast<std::size_t>(got));
@@ -195,7 +196,7 @@ void WriteFileAtomically(const std::filesystem::path& APath, std::string_view AB
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            fail(ec.message());
+            fail(SystemErrorText(ec));
         }
     }
     RemoveAbandonedTemporaries(target.parent_path(), target.filename().string());
@@ -206,13 +207,13 @@ void WriteFileAtomically(const std::filesystem::path& APath, std::string_view AB
     std::filesystem::path temporary;
     const int file = CreateTemporary(target, mode, temporary);
     if (file < 0) {
-        fail(std::strerror(errno));
+        fail(SystemErrorText(errno));
     }
     // The file stays open, and so locked, until it has its final name.
     const auto abandon = [&](int AErrno) {
         ::unlink(temporary.c_str());
         ::close(file);
-        fail(std::strerror(AErrno != 0 ? AErrno : EIO));
+        fail(SystemErrorText(AErrno != 0 ? AErrno : EIO));
     };
     if (!WriteAll(file, ABytes) || ::fsync(file) != 0) {
         abandon(errno);

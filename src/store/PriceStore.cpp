@@ -51,7 +51,7 @@ std::string ReasonOf(const SQLite::Exception& AError) {
         return "base verrouillee par un autre programme";
     }
     if (code == SQLITE_FULL) {
-        return "disque plein";
+        return Format("disque plein (%s)", AError.what());
     }
     if (code == SQLITE_IOERR) {
         return Format("erreur d'entree-sortie sur le disque (%s)", AError.what());
@@ -85,7 +85,7 @@ TPriceStore::TPriceStore(const std::filesystem::path& AFolder, int ABusyTimeoutM
     std::filesystem::create_directories(AFolder, error);
     if (error) {
         throw EPriceStoreError(
-            Format("dossier %s inutilisable : %s", AFolder.string(), error.message()));
+            Format("dossier %s inutilisable : %s", AFolder.string(), SystemErrorText(error)));
     }
     try {
         if (Open()) {
@@ -133,7 +133,8 @@ bool TPriceStore::Open() {
 
 void TPriceStore::SetAside() {
     FDb.reset();
-    const std::string stamp = FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings());
+    // The day it actually happens, whatever day the program is told it is (--as-of).
+    const std::string stamp = FormatDateTime("yyyymmdd", SystemToday(), DefaultFormatSettings());
     std::filesystem::path aside = FFile;
     aside += ".corrompu-" + stamp;
     for (int n = 2; std::filesystem::exists(aside); ++n) {
@@ -144,7 +145,7 @@ void TPriceStore::SetAside() {
     std::filesystem::rename(FFile, aside, error);
     if (error) {
         throw EPriceStoreError(
-            Format("cache endommage, impossible de le renommer : %s", error.message()));
+            Format("cache endommage, impossible de le renommer : %s", SystemErrorText(error)));
     }
     // The journal files belonged to the damaged file: they go with it.
     for (const char* suffix : {"-wal", "-shm"}) {

@@ -207,6 +207,7 @@ bool TStoredQuoteProvider::LoadThrough(const std::string& ASymbol, TDateTime AFr
         AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
         return false;
     }
+    const int acceptedBefore = AReport.Accepted();
     const TDateTime from = DayOf(AFrom);
     const TDateTime to = DayOf(ATo);
     std::set<TDateTime> downloaded;
@@ -256,6 +257,9 @@ bool TStoredQuoteProvider::LoadThrough(const std::string& ASymbol, TDateTime AFr
     if (AReport.SourceName().empty()) {
         AReport.SetSourceName(TYahooChartParser().Name());
     }
+    // The requests' own tallies overlap the stored days and each other: the answer counts what it
+    // holds, and the note says where it came from.
+    AReport.SetAccepted(acceptedBefore + ASeries.Count());
     NoteSources(ASeries, downloaded, AReport);
     return revised;
 }

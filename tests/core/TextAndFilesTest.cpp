@@ -93,6 +93,38 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(SystemErrorText, SaysTheCommonFailuresInFrenchBeforeTheSystemsText) {
+    const struct {
+        int Errno;
+        std::string French;
+    } cases[] = {
+        {ENOSPC, "disque plein"},
+        {EACCES, "permission refusee"},
+        {EROFS, "systeme de fichiers en lecture seule"},
+        {EIO, "erreur d'entree-sortie"},
+        {ENOENT, "fichier ou dossier introuvable"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = c.French + " (" + std::strerror(c.Errno) + ")";
+        EXPECT_EQ(SystemErrorText(c.Errno), expected);
+        EXPECT_EQ(SystemErrorText(std::make_error_code(static_cast<std::errc>(c.Errno))), expected);
+    }
+    // The others keep the system's words alone.
+    EXPECT_EQ(SystemErrorText(ENOTDIR), std::strerror(ENOTDIR));
+    EXPECT_EQ(SystemErrorText(std::make_error_code(std::io_errc::stream)),
+              std::make_error_code(std::io_errc::stream).message());
+    // As a file's message says it.
+    test::TempDir dir;
+    try {
+        ReadRegularFile(dir.Path() / "absent.csv", 100);
+        FAIL();
+    } catch (const EFinanceError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Impossible de lire le fichier " + (dir.Path() / "absent.csv").string() +
+                      " : fichier ou dossier introuvable (" + std::strerror(ENOENT) + ")");
+    }
+}
+
 TEST(Files, ErrorsNameTheFile) {
     test::TempDir dir;
     try {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +37,9 @@ TEST_F(StoredQuoteProviderTest, ASecondLoadAsksOnlyForTheLastSessions) {
     EXPECT_EQ(second.Notes(), std::vector<std::string>{Format(
                                   "Cotations en cache : %d seance(s) locales, 6 telechargee(s)",
                                   downloaded.Count() - 6)});
-    EXPECT_TRUE(second.Details(30).starts_with("[Yahoo chart JSON] 6 ligne(s) retenue(s)"));
+    // The tally counts the sessions of the answer, the note where they came from.
+    EXPECT_TRUE(second.Details(30).starts_with(
+        Format("[Yahoo chart JSON] %d ligne(s) retenue(s)", downloaded.Count())));
 
     // Fetched after the close, the day is known whole: nothing is asked any more, even on the
     // weekend after it.
@@ -52,10 +55,10 @@ TEST_F(StoredQuoteProviderTest, ASecondLoadAsksOnlyForTheLastSessions) {
         FProvider.Load("AI.PA", IncMonth(Today(), -15), EncodeDate(2021, 2, 22), series, report);
         EXPECT_TRUE(TakeRequests().empty());
         EXPECT_EQ(report.Details(30),
-                  Format("[Yahoo chart JSON] 0 ligne(s) retenue(s), 0 rejetee(s), 0 "
+                  Format("[Yahoo chart JSON] %d ligne(s) retenue(s), 0 rejetee(s), 0 "
                          "avertissement(s)\r\nCotations en cache : %d seance(s) locales, 0 "
                          "telechargee(s)\r\n",
-                         series.Count()));
+                         series.Count(), series.Count()));
     }
 }
 
@@ -229,6 +232,26 @@ TEST_F(StoredQuoteProviderTest, ARevisionOlderThanTheLastSessionsIsCaughtWithinA
     EXPECT_THROW(FProvider.Verify("AI.PA", asked), EServiceUnreachable);
 }
 
+TEST_F(StoredQuoteProviderTest, TheTallyCountsTheSessionsOfTheAnswer) {
+    const auto tally = [](const TPriceSeries& ASeries, const TParseReport& AReport) {
+        EXPECT_EQ(AReport.Accepted(), ASeries.Count());
+        EXPECT_EQ(AReport.Summary().rfind(
+                      Format("[Yahoo chart JSON] %d ligne(s) retenue(s), ", ASeries.Count()), 0),
+                  0u)
+            << AReport.Summary();
+    };
+    TParseReport whole;
+    tally(LoadThroughStore(whole), whole);
+    // The last sessions asked again, the rest from the store.
+    SetTime(EncodeDate(2021, 2, 23) + 10.0 / 24);
+    TParseReport tail;
+    tally(LoadThroughStore(tail), tail);
+    // Every session from the store.
+    StopService();
+    TParseReport stored;
+    tally(LoadThroughStore(stored), stored);
+}
+
 TEST_F(StoredQuoteProviderTest, AnUnknownSymbolNeverFallsBackToTheStore) {
     TParseReport report;
     LoadThroughStore(report);
@@ -246,6 +269,17 @@ TEST_F(StoredQuoteProviderTest, AnUnknownSymbolNeverFallsBackToTheStore) {
     }
 }
 
+// The system's day as YYYYMMDD: a file set aside is stamped with the day it happens, not with
+// the day the program is told it is.
+std::string SystemDayStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d", &local);
+    return stamp;
+}
+
 TEST_F(StoredQuoteProviderTest, ADamagedFileIsSetAsideAndRebuilt) {
     const std::string garbage(8192, 'x');
     std::ofstream(FStoreDir.Path() / "quotes.sqlite3", std::ios::binary) << garbage;
@@ -254,9 +288,9 @@ TEST_F(StoredQuoteProviderTest, ADamagedFileIsSetAsideAndRebuilt) {
     ExpectSameSeries(series, LoadDirectly());
     ASSERT_EQ(report.Notes().size(), 2u);
     EXPECT_EQ(report.Notes()[0],
-              "Cache des cotations endommage, renomme en quotes.sqlite3.corrompu-20210222 ; "
-              "nouveau cache cree");
-    EXPECT_EQ(ReadAll(FStoreDir.Path() / "quotes.sqlite3.corrompu-20210222"), garbage);
+              "Cache des cotations endommage, renomme en quotes.sqlite3.corrompu-" +
+                  SystemDayStamp() + " ; nouveau cache cree");
+    EXPECT_EQ(ReadAll(FStoreDir.Path() / ("quotes.sqlite3.corrompu-" + SystemDayStamp())), garbage);
     TPriceStore store(FStoreDir.Path());
     EXPECT_EQ(store.Symbols().size(), 1u);
 }
@@ -304,10 +338,10 @@ TEST_F(StoredQuoteProviderTest, AFileOfAnotherLayoutIsSetAsideAsADamagedOneIs) {
         ExpectSameSeries(series, LoadDirectly());
         ASSERT_FALSE(report.Notes().empty()) << c.What;
         EXPECT_EQ(report.Notes()[0],
-                  "Cache des cotations endommage, renomme en quotes.sqlite3.corrompu-20210222 ; "
-                  "nouveau cache cree")
+                  "Cache des cotations endommage, renomme en quotes.sqlite3.corrompu-" +
+                      SystemDayStamp() + " ; nouveau cache cree")
             << c.What;
-        EXPECT_EQ(LayoutOf(file + ".corrompu-20210222"), before) << c.What;
+        EXPECT_EQ(LayoutOf(file + ".corrompu-" + SystemDayStamp()), before) << c.What;
         TPriceStore store(FStoreDir.Path());
         EXPECT_TRUE(store.Notice().empty()) << c.What;
         EXPECT_EQ(store.Symbols().size(), 1u) << c.What;

@@ -1,5 +1,7 @@
 #include "backtest/BatchRun.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -68,7 +70,16 @@ void RetryRefusals(TStoredQuoteProvider& AProvider, const TBatchProgress& AProgr
 }
 
 void PauseSeconds(int ASeconds) {
-    PauseMs(ASeconds * 1000);
+    const std::atomic<bool>* cancel = TTransferCancelScope::Current();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+    while (!(cancel != nullptr && cancel->load())) {
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(100)));
+    }
 }
 
 void PauseMs(int AMilliseconds) {

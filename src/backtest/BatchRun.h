@@ -23,7 +23,8 @@ using TRefusalWait = std::function<void(int ASeconds)>;
 void RetryRefusals(TStoredQuoteProvider& AProvider, const TBatchProgress& AProgress,
                    const TRefusalWait& AWait);
 
-// Sleeps ASeconds; the refusal wait of a run that is given none.
+// Sleeps ASeconds, or less once the thread's transfer cancel flag (TTransferCancelScope) is set,
+// so that a stopped run does not wait out the pause; the refusal wait of a run given none.
 void PauseSeconds(int ASeconds);
 
 // The pause a batch run makes between two requests to the quote service, so as not to overload

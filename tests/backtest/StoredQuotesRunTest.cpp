@@ -143,6 +143,12 @@ TEST(RefusedRequestsTest, ABatchRunWaitsAndAsksAgain) {
     }
 }
 
+TEST(RefusedRequestsTest, AStoppedRunDoesNotWaitOutItsPause) {
+    const std::atomic<bool> stopped = true;
+    const TTransferCancelScope scope(&stopped);
+    PauseSeconds(3600);
+}
+
 TEST(RefusedRequestsTest, AfterThreeRetriesStoredDataServeTheRestOfTheRun) {
     test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
     TBacktestRunner runner({"AI.PA", "BNP.PA", "OR.PA"}, StandardVariants());

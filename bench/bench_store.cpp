@@ -12,6 +12,9 @@ namespace {
 constexpr int Symbols = 40;
 constexpr int Years = 20;
 
+// Days after its last session that the store was filled, and the load made.
+constexpr int StoredAfterDays = 30;
+
 // A store of 40 symbols with 20 years of sessions each, fetched long after its last day, made
 // once per run in a temporary folder.
 const std::filesystem::path& FullStore() {
@@ -27,7 +30,8 @@ const std::filesystem::path& FullStore() {
             history.Currency = "EUR";
             history.FirstDay = first;
             history.LastDay = last;
-            history.FetchedAt = LocalMidnightToUnix(last + 30);
+            history.FetchedAt = LocalMidnightToUnix(last + StoredAfterDays);
+            history.VerifiedAt = history.FetchedAt;
             for (TDateTime day = first; day <= last; day += 1) {
                 if (IsoDayOfWeek(day) >= 6) {
                     continue;
@@ -51,6 +55,8 @@ const std::filesystem::path& FullStore() {
 // reading the symbol, cutting the year.
 void BM_LoadOneYearFromStoreOf40SymbolsOver20Years(benchmark::State& AState) {
     const TStoredQuoteProvider provider(FullStore());
+    // The day after the store was filled: within the month its histories need no new check.
+    SetClock([] { return EncodeDate(2020, 12, 31) + StoredAfterDays + 1; });
     for (auto _ : AState) {
         TPriceSeries series("SYM17.PA");
         TParseReport report;
@@ -62,6 +68,7 @@ void BM_LoadOneYearFromStoreOf40SymbolsOver20Years(benchmark::State& AState) {
         bytes += entry.file_size();
     }
     AState.counters["store_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    ResetClock();
 }
 BENCHMARK(BM_LoadOneYearFromStoreOf40SymbolsOver20Years)->Unit(benchmark::kMillisecond);
 

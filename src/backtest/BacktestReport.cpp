@@ -179,6 +179,9 @@ std::string BacktestReport(const TBacktestResults& AResults,
         text += " (INTERROMPU)";
     }
     text += LineBreak;
+    for (const std::string& note : AResults.DataNotes) {
+        text += "  " + note + LineBreak;
+    }
     text += SettingsSection(AResults, AVariants);
     text += ConfidenceTable(AConfidence) + LineBreak;
     text += AAfterConfidence;

@@ -31,6 +31,9 @@ struct TBacktestResults {
     // The user's plan, then the three broker plans (the user's plan may appear twice).
     std::array<TFeeAccumulator, 4> Fees;
     bool HasRegime = false;  // the index was loaded, so market settings could run
+    // Lines under the header about the data the run rests on (stored data standing in for an
+    // unreachable service, a store not updated), without line breaks.
+    std::vector<std::string> DataNotes;
     int Analysed = 0;
     bool Interrupted = false;
 };
@@ -49,11 +52,11 @@ std::string Pct1(double AValue);
 std::vector<TConfidenceRow> ConfidenceRows(const TBacktestResults& AResults,
                                            const std::vector<TSignalParams>& AVariants);
 
-// The report of a run, every line ended by CR LF: header, settings, their differences to the
-// reference (AConfidence, as ConfidenceRows gives them), stops, reward/risk, delayed entries,
-// fees, distance from the high, per-year table and the skipped symbols. AAfterConfidence, lines
-// ended by CR LF, follows the differences. The runner appends the CSV outcome line. AVariants[0]
-// is the default setting.
+// The report of a run, every line ended by CR LF: header and its data notes, settings, their
+// differences to the reference (AConfidence, as ConfidenceRows gives them), stops, reward/risk,
+// delayed entries, fees, distance from the high, per-year table and the skipped symbols.
+// AAfterConfidence, lines ended by CR LF, follows the differences. The runner appends the CSV
+// outcome line. AVariants[0] is the default setting.
 std::string BacktestReport(const TBacktestResults& AResults,
                            const std::vector<TSignalParams>& AVariants,
                            const std::vector<TConfidenceRow>& AConfidence, int ASymbolCount,

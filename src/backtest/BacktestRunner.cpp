@@ -8,6 +8,7 @@
 
 #include "backtest/BacktestCsv.h"
 #include "backtest/BacktestReport.h"
+#include "backtest/StaleData.h"
 #include "core/Core.h"
 #include "indicators/Indicators.h"
 
@@ -92,8 +93,11 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
     period.Today = Today();
     period.Start = IncMonth(period.Today, -12 * FYears);
     const TDateTime loadFrom = WarmUpStart(period);
+    // What a run killed while writing its files left behind goes before this one writes.
+    RemoveAbandonedTemporaryFiles(ReportFolder());
     TStoredQuoteProvider provider;
     provider.SetUseStore(FUseStore);
+    RetryRefusals(provider, AProgress, FRefusalWait);
     TRequestPacer pacer(provider, FDelayMs);
     FFailed.clear();
 
@@ -138,6 +142,9 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
         FFailed.push_back(FSymbols[AIndex] + " : " + AMessage);
     };
     results.Interrupted = ForEachSymbol(FSymbols, pacer, AProgress, ACancel, analyse, skip);
+    results.DataNotes =
+        StaleDataLines(provider.StandIns(), provider.StoreNotes(), FSymbols, period.Today);
+    FStaleDataNote = StaleDataSummary(provider.StandIns(), FSymbols, period.Today);
     TReportAddition addition;
     if (history) {
         history->Interrupted = results.Interrupted;
@@ -262,6 +269,10 @@ std::vector<TDateTime> TBacktestRunner::EarlySignalDays(const TPriceSeries& AKep
         TEntrySignalDetector::BuildZoneHistory(early, FSRParams, start, ZoneWindowBars), ARegime);
 }
 
+std::filesystem::path TBacktestRunner::ReportFolder() const {
+    return FOutputDir.empty() ? CotalysDir() : FOutputDir;
+}
+
 std::string TBacktestRunner::Report(const TBacktestResults& AResults,
                                     const std::vector<std::string>& ACsvLines,
                                     const TBacktestPeriod& APeriod,
@@ -273,7 +284,7 @@ std::string TBacktestRunner::Report(const TBacktestResults& AResults,
         BacktestReport(AResults, FVariants, confidence, static_cast<int>(FSymbols.size()), FFailed,
                        APeriod, FSizing, AAddition.Text);
     const std::string stamp = FormatDateTime("yyyymmdd_hhnn", Now(), DefaultFormatSettings());
-    const auto folder = FOutputDir.empty() ? CotalysDir() : FOutputDir;
+    const auto folder = ReportFolder();
     std::vector<std::string> suffixes = {".csv", "_confiance.csv"};
     for (const TReportFile& file : AAddition.Files) {
         suffixes.push_back(file.Suffix);
@@ -282,6 +293,16 @@ std::string TBacktestRunner::Report(const TBacktestResults& AResults,
         UnusedFileStem(folder, Format("backtest_%dans_%s", FYears, stamp), suffixes);
     FCsvFileName = folder / (stem + ".csv");
     FConfidenceFileName = folder / (stem + "_confiance.csv");
+    // The detail file is in place before the files beside it that refer to it; its line ends the
+    // report.
+    std::string detailLine;
+    try {
+        WriteFileAtomically(FCsvFileName, Utf8BomText(ACsvLines));
+        detailLine = "  Detail des signaux : " + FCsvFileName.string();
+    } catch (const std::exception& e) {
+        detailLine = "  CSV non ecrit : " + std::string(e.what());
+        FCsvFileName.clear();
+    }
     try {
         WriteFileAtomically(FConfidenceFileName, Utf8BomText(ConfidenceCsvLines(confidence)));
     } catch (const std::exception& e) {
@@ -289,7 +310,6 @@ std::string TBacktestRunner::Report(const TBacktestResults& AResults,
         report += "  CSV de confiance non ecrit : " + std::string(e.what()) + "\r\n";
         FConfidenceFileName.clear();
     }
-    // The detail file's line ends the report.
     FAdditionFileNames.clear();
     for (const TReportFile& file : AAddition.Files) {
         const std::filesystem::path path = folder / (stem + file.Suffix);
@@ -302,14 +322,7 @@ std::string TBacktestRunner::Report(const TBacktestResults& AResults,
             FAdditionFileNames.emplace_back();
         }
     }
-    try {
-        WriteFileAtomically(FCsvFileName, Utf8BomText(ACsvLines));
-        report += "  Detail des signaux : " + FCsvFileName.string();
-    } catch (const std::exception& e) {
-        report += "  CSV non ecrit : " + std::string(e.what());
-        FCsvFileName.clear();
-    }
-    return report;
+    return report + detailLine;
 }
 
 }  // namespace cotalys

@@ -41,6 +41,8 @@ public:
     // Pause between two symbol downloads, in milliseconds (400 by default).
     int DelayMs() const { return FDelayMs; }
     void SetDelayMs(int AValue) { FDelayMs = AValue; }
+    // The wait after a request the service refused (HTTP 429); PauseSeconds by default.
+    void SetRefusalWait(TRefusalWait AValue) { FRefusalWait = std::move(AValue); }
     // Through the local price store (the default) or straight to the quote service.
     void SetUseStore(bool AValue) { FUseStore = AValue; }
     const std::string& IndexSymbol() const { return FIndexSymbol; }
@@ -62,6 +64,9 @@ public:
     const std::vector<std::filesystem::path>& AdditionFileNames() const {
         return FAdditionFileNames;
     }
+    // The last run's line about its symbols on stored data with the service unreachable ("N
+    // titre(s) sur donnees en cache, ..."), or empty.
+    const std::string& StaleDataNote() const { return FStaleDataNote; }
     // One "SYMBOL : message" entry per symbol the last run skipped.
     const std::vector<std::string>& Failed() const { return FFailed; }
 
@@ -98,6 +103,8 @@ private:
                                            const TBacktestPeriod& APeriod,
                                            const TMarketRegime* ARegime) const;
 
+    // The folder of the run's files.
+    std::filesystem::path ReportFolder() const;
     // The report of AResults, ended by the line of the detail CSV, which it writes with the
     // confidence CSV (a line before it says when that one could not be written); keeps the
     // figures of the run's pictures.
@@ -108,11 +115,13 @@ private:
     std::vector<TSignalParams> FVariants;
     TSRParams FSRParams;
     int FDelayMs = 400;
+    TRefusalWait FRefusalWait = PauseSeconds;
     bool FUseStore = true;
     std::filesystem::path FOutputDir;
     std::filesystem::path FCsvFileName;
     std::filesystem::path FConfidenceFileName;
     std::vector<std::string> FFailed;
+    std::string FStaleDataNote;
     TBacktestFigures FFigures;
     TReportExtension FExtension;
     std::vector<std::filesystem::path> FAdditionFileNames;

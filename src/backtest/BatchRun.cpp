@@ -1,5 +1,7 @@
 #include "backtest/BatchRun.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -53,6 +55,31 @@ TPriceSeries LoadHistory(const IHistoricalDataProvider& AProvider, const std::st
     TParseReport report;
     AProvider.Load(ASymbol, AFrom, ATo, series, report);
     return series;
+}
+
+void RetryRefusals(TStoredQuoteProvider& AProvider, const TBatchProgress& AProgress,
+                   const TRefusalWait& AWait) {
+    AProvider.SetRefusalPause([AProgress, AWait](const std::string& ALine, int ASeconds) {
+        if (AProgress) {
+            AProgress(ALine);
+        }
+        if (ASeconds > 0) {
+            AWait(ASeconds);
+        }
+    });
+}
+
+void PauseSeconds(int ASeconds) {
+    const std::atomic<bool>* cancel = TTransferCancelScope::Current();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+    while (!(cancel != nullptr && cancel->load())) {
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(100)));
+    }
 }
 
 void PauseMs(int AMilliseconds) {

@@ -15,6 +15,18 @@ using TBatchProgress = std::function<void(const std::string&)>;
 // Asked once per symbol before its download; true stops the run.
 using TCancelQuery = std::function<bool()>;
 
+// Waits ASeconds: what a batch run does after the service refused a request (HTTP 429).
+using TRefusalWait = std::function<void(int ASeconds)>;
+
+// Sets AProvider to wait and ask again when the service refuses a request, each wait said
+// through AProgress (when given) and made by AWait.
+void RetryRefusals(TStoredQuoteProvider& AProvider, const TBatchProgress& AProgress,
+                   const TRefusalWait& AWait);
+
+// Sleeps ASeconds, or less once the thread's transfer cancel flag (TTransferCancelScope) is set,
+// so that a stopped run does not wait out the pause; the refusal wait of a run given none.
+void PauseSeconds(int ASeconds);
+
 // The pause a batch run makes between two requests to the quote service, so as not to overload
 // it: only after a request was actually sent (the store may have answered alone), and never
 // when the service is on this machine.

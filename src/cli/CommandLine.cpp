@@ -291,6 +291,12 @@ void AddStoreCommand(CLI::App& AApp, TCommandRun& ARun) {
         ->add_option("DOSSIER", options->Folder, "Dossier des fichiers de cours")
         ->required()
         ->type_name("");
+    action("verify",
+           "Telecharger a nouveau tout l'historique en cache des symboles donnes, ou de tous, et "
+           "remplacer ce que le service a revise",
+           TStoreAction::saVerify)
+        ->add_option("SYMBOLE", options->Symbols, "Symboles a verifier")
+        ->type_name("");
 }
 
 // The day and the price per share of a purchase or a sale, both required.

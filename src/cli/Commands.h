@@ -44,9 +44,9 @@ struct TServeOptions {
     bool LogRequests = false;  // one line per request on the error stream
 };
 
-// What to do with the local price store: say what it holds, forget symbols (or all), or import
-// the price files SYMBOL.csv of a folder.
-enum class TStoreAction { saStatus, saClear, saImport };
+// What to do with the local price store: say what it holds, forget symbols (or all), import the
+// price files SYMBOL.csv of a folder, or check symbols (or all) against the quote service.
+enum class TStoreAction { saStatus, saClear, saImport, saVerify };
 
 struct TStoreOptions {
     TStoreAction Action = TStoreAction::saStatus;

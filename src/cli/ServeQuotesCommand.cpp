@@ -30,6 +30,9 @@ int ServeQuotesCommand(const TServeOptions& AOptions, std::ostream& AOut, std::o
     for (const std::string& problem : server.Store().Problems()) {
         AErr << problem << "\n";
     }
+    for (const std::string& row : server.Store().RejectedLines()) {
+        AErr << row << "\n";
+    }
     std::mutex logLock;
     if (AOptions.LogRequests) {
         server.SetRequestLog([&AErr, &logLock](const std::string& ALine) {

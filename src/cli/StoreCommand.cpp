@@ -3,6 +3,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "backtest/Backtest.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "core/Core.h"
@@ -54,7 +55,8 @@ int Import(TPriceStore& AStore, const std::filesystem::path& AFolder, std::ostre
         }
     }
     if (error) {
-        throw EUsageError(Format("Dossier illisible : %s (%s)", AFolder.string(), error.message()));
+        throw EUsageError(
+            Format("Dossier illisible : %s (%s)", AFolder.string(), SystemErrorText(error)));
     }
     std::sort(files.begin(), files.end());
     int failures = 0;
@@ -69,6 +71,7 @@ int Import(TPriceStore& AStore, const std::filesystem::path& AFolder, std::ostre
             history.FirstDay = series.First().Date;
             history.LastDay = series.Last().Date;
             history.FetchedAt = LocalMidnightToUnix(Today());
+            history.VerifiedAt = history.FetchedAt;
             history.Bars = series.Bars();
             history.Dividends = series.Dividends();
             AStore.Write(symbol, history, true);
@@ -86,6 +89,55 @@ int Import(TPriceStore& AStore, const std::filesystem::path& AFolder, std::ostre
     return failures == 0 ? ExitSuccess : ExitFailure;
 }
 
+// The symbols of the command line, as the store keeps them.
+std::vector<std::string> SymbolsOf(const TStoreOptions& AOptions) {
+    std::vector<std::string> symbols;
+    for (const std::string& symbol : AOptions.Symbols) {
+        symbols.push_back(UpperAscii(TrimBlanks(symbol)));
+    }
+    return symbols;
+}
+
+// Downloads again the whole stored history of each of ASymbols (every stored symbol when empty)
+// and says whether the service had revised it.
+int Verify(TPriceStore& AStore, const std::vector<std::string>& ASymbols, std::ostream& AOut,
+           std::ostream& AErr) {
+    std::vector<std::string> symbols = ASymbols;
+    if (symbols.empty()) {
+        for (const TStoredSymbol& stored : AStore.Symbols()) {
+            symbols.push_back(stored.Symbol);
+        }
+    }
+    TStoredQuoteProvider provider(AStore.File().parent_path());
+    // The pause a backtest makes between two symbols.
+    constexpr int DelayMs = 400;
+    TRequestPacer pacer(provider, DelayMs);
+    int revised = 0;
+    int failures = 0;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        try {
+            TParseReport report;
+            const bool changed = provider.Verify(symbols[i], report);
+            revised += changed ? 1 : 0;
+            AOut << symbols[i]
+                 << (changed ? " : revise par le service, remplace dans le cache"
+                             : " : identique au service")
+                 << "\n";
+        } catch (const EFinanceError& e) {
+            ++failures;
+            AErr << Format("%s non verifie : %s", symbols[i], e.Message()) << "\n";
+        }
+        if (i + 1 < symbols.size()) {
+            pacer.Pause();
+        }
+    }
+    AOut << Format("%d symbole(s) verifie(s) sur %d, %d revise(s)",
+                   static_cast<int>(symbols.size()) - failures, static_cast<int>(symbols.size()),
+                   revised)
+         << "\n";
+    return failures == 0 ? ExitSuccess : ExitFailure;
+}
+
 }  // namespace
 
 int StoreCommand(const TStoreOptions& AOptions, std::ostream& AOut, std::ostream& AErr) {
@@ -98,16 +150,15 @@ int StoreCommand(const TStoreOptions& AOptions, std::ostream& AOut, std::ostream
         return Status(store, AOut);
     }
     if (AOptions.Action == TStoreAction::saClear) {
-        std::vector<std::string> symbols;
-        for (const std::string& symbol : AOptions.Symbols) {
-            symbols.push_back(UpperAscii(TrimBlanks(symbol)));
-        }
-        store.Clear(symbols);
+        store.Clear(SymbolsOf(AOptions));
         AOut << (AOptions.Symbols.empty()
                      ? std::string("Cache vide")
                      : Format("%d symbole(s) efface(s)", static_cast<int>(AOptions.Symbols.size())))
              << "\n";
         return ExitSuccess;
+    }
+    if (AOptions.Action == TStoreAction::saVerify) {
+        return Verify(store, SymbolsOf(AOptions), AOut, AErr);
     }
     return Import(store, AOptions.Folder, AOut, AErr);
 }

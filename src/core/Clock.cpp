@@ -43,6 +43,10 @@ TDateTime Today() {
     return std::trunc(Now());
 }
 
+TDateTime SystemToday() {
+    return std::trunc(SystemNow());
+}
+
 void SetClock(std::function<TDateTime()> AClock) {
     std::lock_guard<std::mutex> lock(ClockMutex);
     InjectedClock = std::move(AClock);

@@ -21,6 +21,9 @@ void SetClock(std::function<TDateTime()> AClock);
 void SetClockDay(TDateTime ADay);
 // Back to the system clock.
 void ResetClock();
+// The local day of the system's clock, whatever clock is set: the day something actually
+// happens, for the records that must tell it (a damaged file set aside).
+TDateTime SystemToday();
 
 // A Unix time as the local date-time it designates (local time zone, daylight-saving time).
 TDateTime UnixToLocalDateTime(std::int64_t ASeconds);

@@ -15,6 +15,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Formatting.h"
+#include "core/SystemErrorText.h"
 
 namespace cotalys {
 
@@ -39,13 +40,13 @@ std::string ReadRegularFile(const std::filesystem::path& APath, std::size_t AMax
     // Opened without waiting, so that a pipe nobody writes to is refused instead of waited for.
     const int file = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
-        fail(std::strerror(errno));
+        fail(SystemErrorText(errno));
     }
     std::string bytes;
     struct stat status {};
     std::string reason;
     if (::fstat(file, &status) != 0) {
-        reason = std::strerror(errno);
+        reason = SystemErrorText(errno);
     } else if (!S_ISREG(status.st_mode)) {
         reason = "ce n'est pas un fichier ordinaire";
     } else {
@@ -57,7 +58,7 @@ std::string ReadRegularFile(const std::filesystem::path& APath, std::size_t AMax
                 continue;
             }
             if (got <= 0) {
-                reason = got < 0 ? std::strerror(errno) : "";
+                reason = got < 0 ? SystemErrorText(errno) : "";
                 break;
             }
             bytes.append(buffer, static_cast<std::size_t>(got));
@@ -93,27 +94,35 @@ std::filesystem::path WriteTarget(const std::filesystem::path& APath) {
     return target;
 }
 
-// True for the name of a temporary file of the file named APrefix minus ".tmp": the prefix
-// followed by digits only.
-bool IsTemporaryName(const std::string& AName, const std::string& APrefix) {
-    return AName.size() > APrefix.size() && AName.compare(0, APrefix.size(), APrefix) == 0 &&
-           std::all_of(AName.begin() + static_cast<std::ptrdiff_t>(APrefix.size()), AName.end(),
+// The test's hook, called before each rename; empty in the program.
+TBeforeRenameHook& BeforeRenameHook() {
+    static TBeforeRenameHook hook;
+    return hook;
+}
+
+// True for the name of a temporary file of the file named ATargetName, or of any file when
+// ATargetName is empty: the name, ".tmp", then digits only.
+bool IsTemporaryName(const std::string& AName, const std::string& ATargetName) {
+    const auto at = AName.rfind(".tmp");
+    return at != std::string::npos && at + 4 < AName.size() &&
+           (ATargetName.empty() || AName.compare(0, at, ATargetName) == 0) &&
+           std::all_of(AName.begin() + static_cast<std::ptrdiff_t>(at + 4), AName.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Removes the temporary files of ATarget that writes killed before their rename left behind.
-// A write holds a lock on its temporary file from creation to rename, and the lock ends with the
-// process, so a temporary file that can be locked has been abandoned. It is unlinked while
-// locked, and only when the name still leads to the file that was locked.
-void RemoveAbandonedTemporaries(const std::filesystem::path& ATarget) {
-    const std::string prefix = ATarget.filename().string() + ".tmp";
-    const auto folder =
-        ATarget.parent_path().empty() ? std::filesystem::path(".") : ATarget.parent_path();
+// Removes the temporary files of AFolder that writes killed before their rename left behind:
+// those of the file named ATargetName, or all when it is empty. A write holds a lock on its
+// temporary file from creation to rename, and the lock ends with the process, so a temporary
+// file that can be locked has been abandoned. It is unlinked while locked, and only when the
+// name still leads to the file that was locked.
+void RemoveAbandonedTemporaries(const std::filesystem::path& AFolder,
+                                const std::string& ATargetName) {
+    const auto folder = AFolder.empty() ? std::filesystem::path(".") : AFolder;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const auto& path = it->path();
-        if (!IsTemporaryName(path.filename().string(), prefix)) {
+        if (!IsTemporaryName(path.filename().string(), ATargetName)) {
             continue;
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -187,10 +196,10 @@ void WriteFileAtomically(const std::filesystem::path& APath, std::string_view AB
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            fail(ec.message());
+            fail(SystemErrorText(ec));
         }
     }
-    RemoveAbandonedTemporaries(target);
+    RemoveAbandonedTemporaries(target.parent_path(), target.filename().string());
     // The new file gets the permissions of the one it replaces; a new one those of the umask.
     struct stat previous {};
     const bool replaces = ::stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode);
@@ -198,13 +207,13 @@ void WriteFileAtomically(const std::filesystem::path& APath, std::string_view AB
     std::filesystem::path temporary;
     const int file = CreateTemporary(target, mode, temporary);
     if (file < 0) {
-        fail(std::strerror(errno));
+        fail(SystemErrorText(errno));
     }
     // The file stays open, and so locked, until it has its final name.
     const auto abandon = [&](int AErrno) {
         ::unlink(temporary.c_str());
         ::close(file);
-        fail(std::strerror(AErrno != 0 ? AErrno : EIO));
+        fail(SystemErrorText(AErrno != 0 ? AErrno : EIO));
     };
     if (!WriteAll(file, ABytes) || ::fsync(file) != 0) {
         abandon(errno);
@@ -212,10 +221,21 @@ void WriteFileAtomically(const std::filesystem::path& APath, std::string_view AB
     if (replaces && ::fchmod(file, mode) != 0) {
         abandon(errno);
     }
+    if (BeforeRenameHook()) {
+        BeforeRenameHook()(temporary, target);
+    }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         abandon(errno);
     }
     ::close(file);
+}
+
+void RemoveAbandonedTemporaryFiles(const std::filesystem::path& AFolder) {
+    RemoveAbandonedTemporaries(AFolder, "");
+}
+
+void SetBeforeRenameHook(TBeforeRenameHook AHook) {
+    BeforeRenameHook() = std::move(AHook);
 }
 
 std::string UnusedFileStem(const std::filesystem::path& AFolder, const std::string& AStem,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,17 @@ std::string ReadRegularFile(const std::filesystem::path& APath, std::size_t AMax
 // Temporary files of APath left by killed writes are removed. Throws EFinanceError naming the
 // file and the cause on failure.
 void WriteFileAtomically(const std::filesystem::path& APath, std::string_view ABytes);
+
+// Removes every temporary file of AFolder (NAME.tmpDIGITS, whatever NAME) that a write killed
+// before its rename left behind; those of writes still going on are left alone.
+void RemoveAbandonedTemporaryFiles(const std::filesystem::path& AFolder);
+
+// Called by WriteFileAtomically with the written temporary file and the file it is about to
+// become, just before the rename: tests stop a write there as a crash would. The program sets
+// none.
+using TBeforeRenameHook = std::function<void(const std::filesystem::path& ATemporary,
+                                             const std::filesystem::path& ATarget)>;
+void SetBeforeRenameHook(TBeforeRenameHook AHook);
 
 // The first of AStem, AStem_2, AStem_3... for which no file AFolder / (stem + end) exists, for
 // any end of AEnds: a report written in the same minute as an earlier one never replaces it.

@@ -23,6 +23,8 @@ public:
     // Empties issues, warnings, notes and both counts; the source name stays.
     void Clear();
     void Accept() { ++FAccepted; }
+    // For an answer made of several parses and of stored bars: the bars it holds in the end.
+    void SetAccepted(int ACount) { FAccepted = ACount; }
     void Reject(int ALineNo, const std::string& AMsg);
     // Adds the warning unless exactly the same text is already there.
     void Warn(const std::string& AMsg);

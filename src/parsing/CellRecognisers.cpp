@@ -151,6 +151,71 @@ bool ReadCount(std::string_view AText, std::int64_t& AValue) {
     return true;
 }
 
+bool IsAsciiLetter(char AChar) {
+    return (AChar >= 'a' && AChar <= 'z') || (AChar >= 'A' && AChar <= 'Z');
+}
+
+// What stands between the first and the last digit of a cell: no letter, a single exponent mark
+// right after a digit and followed by an optional sign and digits only ("9.5e1", "1,2E+06",
+// "3E-2"), or any other letter, which makes the cell no number ("12a34").
+enum class TInnerLetters { ilNone, ilExponent, ilRefused };
+
+TInnerLetters InnerLetters(std::string_view AText, std::size_t& AExponentAt) {
+    const std::size_t first = AText.find_first_of("0123456789");
+    if (first == std::string_view::npos) {
+        return TInnerLetters::ilNone;
+    }
+    const std::size_t last = AText.find_last_of("0123456789");
+    std::size_t letters = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (IsAsciiLetter(AText[i])) {
+            ++letters;
+            AExponentAt = i;
+        }
+    }
+    if (letters == 0) {
+        return TInnerLetters::ilNone;
+    }
+    const char mark = AText[AExponentAt];
+    if (letters > 1 || (mark != 'e' && mark != 'E') || !IsDigit(AText[AExponentAt - 1])) {
+        return TInnerLetters::ilRefused;
+    }
+    std::size_t pos = AExponentAt + 1;
+    if (AText[pos] == '+' || AText[pos] == '-') {
+        ++pos;
+    }
+    for (; pos <= last; ++pos) {
+        if (!IsDigit(AText[pos])) {
+            return TInnerLetters::ilRefused;
+        }
+    }
+    return TInnerLetters::ilExponent;
+}
+
+// A mantissa in any notation ParseDecimal reads, times ten to the power of AExponent (an
+// optional sign and digits), read in one rounding.
+bool ReadScientific(std::string_view AMantissa, std::string_view AExponent, double& AValue) {
+    double mantissa = 0;
+    std::string number = WithDecimalPoint(KeepNumericChars(AMantissa));
+    if (!ReadPlainDecimal(number, mantissa)) {
+        return false;
+    }
+    const bool negative = number[0] == '-';
+    if (number[0] == '+' || negative) {
+        number.erase(0, 1);
+    }
+    number += 'e';
+    number += AExponent;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::scientific);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+        return false;
+    }
+    AValue = negative ? -value : value;
+    return true;
+}
+
 bool EndsWith(std::string_view AText, std::string_view ASuffix) {
     return AText.size() >= ASuffix.size() && AText.substr(AText.size() - ASuffix.size()) == ASuffix;
 }
@@ -236,6 +301,18 @@ bool ParseDecimal(std::string_view AText, double& AValue) {
     if (text.empty() || text == "-" || EqualsAnyIgnoringCase(text, {"n/a", "null", "nd", "n.d."})) {
         return false;
     }
+    std::size_t exponentAt = 0;
+    switch (InnerLetters(text, exponentAt)) {
+        case TInnerLetters::ilRefused:
+            return false;
+        case TInnerLetters::ilExponent: {
+            const std::size_t last = text.find_last_of("0123456789");
+            return ReadScientific(text.substr(0, exponentAt),
+                                  text.substr(exponentAt + 1, last - exponentAt), AValue);
+        }
+        case TInnerLetters::ilNone:
+            break;
+    }
     const std::string number = KeepNumericChars(text);
     if (number.empty()) {
         return false;
@@ -257,9 +334,15 @@ bool ParseVolume(std::string_view AText, std::int64_t& AVolume) {
     } else if (EndsWith(text, "k")) {
         multiplier = 1e3;
     }
-    if (multiplier > 1) {
+    std::size_t exponentAt = 0;
+    const TInnerLetters letters = InnerLetters(text, exponentAt);
+    if (letters == TInnerLetters::ilRefused) {
+        return false;
+    }
+    if (multiplier > 1 || letters == TInnerLetters::ilExponent) {
+        // The suffix, after the last digit, is dropped by the reading.
         double value = 0;
-        if (!ParseDecimal(KeepNumericChars(text), value)) {
+        if (!ParseDecimal(text, value)) {
             return false;
         }
         // Halves go to the even neighbour (the default rounding mode); products that do not fit

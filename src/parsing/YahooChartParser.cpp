@@ -286,6 +286,15 @@ int TYahooChartParser::Parse(std::string_view AContent, TPriceSeries& ASeries,
         gmtOffset = JsonInt64(*meta, "gmtoffset", 0);
         ASeries.SetCurrency(JsonString(*meta, "currency", ""));
         ASeries.SetName(JsonString(*meta, "longName", JsonString(*meta, "shortName", "")));
+        // The offline quote service lists the rows of its price file it could not read.
+        if (const json* rows = OptionalOfKind(*meta, "rejectedRows", json::value_t::array)) {
+            for (const json& row : *rows) {
+                if (row.is_object()) {
+                    AReport.Reject(static_cast<int>(JsonInt64(row, "line", 0)),
+                                   JsonString(row, "reason", ""));
+                }
+            }
+        }
     }
     ReadDividends(result, gmtOffset, ASeries);
 

@@ -23,6 +23,7 @@ struct TTransferState {
     std::string Reason;
     std::string ContentEncoding;
     std::string Location;
+    std::string RetryAfter;
     bool TooLarge = false;
     bool TimedOut = false;
     bool TooSlow = false;
@@ -90,14 +91,16 @@ size_t ReadHeader(char* AData, size_t ASize, size_t ACount, void* AState) {
         state.Reason.clear();
         state.ContentEncoding.clear();
         state.Location.clear();
+        state.RetryAfter.clear();
         if (codeStart != std::string::npos) {
             state.Status = std::strtol(line.c_str() + codeStart + 1, nullptr, 10);
             const size_t reasonStart = line.find(' ', codeStart + 1);
             if (reasonStart != std::string::npos)
                 state.Reason = line.substr(reasonStart + 1);
         }
-    } else if (!HeaderValue(line, "content-encoding", state.ContentEncoding)) {
-        HeaderValue(line, "location", state.Location);
+    } else if (!HeaderValue(line, "content-encoding", state.ContentEncoding) &&
+               !HeaderValue(line, "location", state.Location)) {
+        HeaderValue(line, "retry-after", state.RetryAfter);
     }
     return bytes;
 }
@@ -353,6 +356,7 @@ TTransferResult TCurlTransfer::Get(const std::string& AUrl, const TTransferSetti
     result.Reason = state.Status == status ? state.Reason : std::string();
     result.ContentType = contentType != nullptr ? contentType : "";
     result.ContentEncoding = state.ContentEncoding;
+    result.RetryAfter = state.RetryAfter;
     result.Body = std::move(state.Body);
     return result;
 }

@@ -35,6 +35,7 @@ struct TTransferResult {
     std::string Reason;           // reason phrase of the final status line
     std::string ContentType;      // Content-Type of the final response, empty when none
     std::string ContentEncoding;  // Content-Encoding of the final response, empty when none
+    std::string RetryAfter;       // Retry-After of the final response, empty when none
     // Location of the last redirect when it was refused (tfInvalidUrl), else empty.
     std::string RefusedRedirect;
     std::string Body;

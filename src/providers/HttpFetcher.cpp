@@ -1,5 +1,6 @@
 #include "providers/HttpFetcher.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Core.h"
@@ -31,15 +32,30 @@ std::string CharsetOf(const std::string& AContentType) {
     return cleaned;
 }
 
-void CheckStatus(long AStatus, const std::string& AReason, const std::string& AUrl) {
+// Seconds of a Retry-After value given as a number of seconds, capped at a day; -1 for none or
+// for a date, which the caller's own pauses replace.
+int RetryAfterSeconds(const std::string& AValue) {
+    if (AValue.empty() || AValue.size() > 9 ||
+        AValue.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::min(std::stoi(AValue), 86400);
+}
+
+void CheckStatus(long AStatus, const std::string& AReason, const std::string& AUrl,
+                 const std::string& ARetryAfter) {
     if (AStatus >= 200 && AStatus <= 299)
         return;
     if (AStatus == 401 || AStatus == 403)
         throw EDataProviderError(Format("Acces refuse (HTTP %d) : %s", AStatus, AUrl));
     if (AStatus == 404)
         throw EResourceNotFound("Ressource introuvable (HTTP 404) : symbole ou URL errone");
-    if (AStatus == 429)
-        throw EDataProviderError("Trop de requetes (HTTP 429) : reessayer plus tard");
+    if (AStatus == 429) {
+        const int seconds = RetryAfterSeconds(ARetryAfter);
+        throw ETooManyRequests(
+            seconds >= 0 ? Format("Trop de requetes (HTTP 429) : reessayer dans %d s", seconds)
+                         : std::string("Trop de requetes (HTTP 429) : reessayer plus tard"),
+            seconds);
+    }
     if (AStatus >= 500)
         throw EServiceUnreachable(Format("HTTP %d %s", AStatus, AReason));
     throw EDataProviderError(Format("HTTP %d %s", AStatus, AReason));
@@ -97,7 +113,7 @@ std::string THttpFetcher::Get(const std::string& AUrl) const {
         case TTransferFailure::tfNone:
             break;
     }
-    CheckStatus(result.Status, result.Reason, AUrl);
+    CheckStatus(result.Status, result.Reason, AUrl, result.RetryAfter);
     const std::string charset = CharsetOf(result.ContentType);
     std::string text = DecodeCharset(result.Body, charset);
     if (result.Body.empty())

@@ -30,6 +30,19 @@ public:
     const char* ClassName() const noexcept override { return "EResourceNotFound"; }
 };
 
+// The service refuses the request because it was asked too often (HTTP 429): asked again later,
+// it answers. RetryAfterSeconds is the wait the service asked for, -1 when it named none.
+class ETooManyRequests : public EDataProviderError {
+public:
+    ETooManyRequests(const std::string& AMessage, int ARetryAfterSeconds)
+        : EDataProviderError(AMessage), FRetryAfterSeconds(ARetryAfterSeconds) {}
+    const char* ClassName() const noexcept override { return "ETooManyRequests"; }
+    int RetryAfterSeconds() const { return FRetryAfterSeconds; }
+
+private:
+    int FRetryAfterSeconds;
+};
+
 // The transfer was cancelled through the thread's TTransferCancelScope: no failure of the
 // service, so no stored copy stands in and no other source is tried.
 class ETransferCancelled : public EDataProviderError {
@@ -68,7 +81,8 @@ public:
 
     // The decoded body of a successful GET of AUrl (redirects followed); EServiceUnreachable for
     // a network failure, a time-out, the deadline or a server error (HTTP 5xx),
-    // ETransferCancelled when the thread's cancel flag is set (TTransferCancelScope),
+    // ETooManyRequests for HTTP 429, ETransferCancelled when the thread's cancel flag is set
+    // (TTransferCancelScope),
     // EDataProviderError for an invalid URL, a refused redirect, another unwanted status, an
     // oversized, empty or unreadable body.
     std::string Get(const std::string& AUrl) const;

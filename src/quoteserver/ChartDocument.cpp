@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace cotalys {
 
 namespace {
@@ -42,8 +41,8 @@ json Meta(const TPriceSeries& ASeries, std::int64_t AReferenceTime) {
 
 }  // namespace
 
-std::string ChartDocument(const TPriceSeries& ASeries, std::int64_t APeriod1,
-                          std::int64_t APeriod2) {
+std::string ChartDocument(const TPriceSeries& ASeries, std::int64_t APeriod1, std::int64_t APeriod2,
+                          const std::vector<TParseIssue>& ARejected) {
     json timestamps = json::array();
     json open = json::array(), high = json::array(), low = json::array(), close = json::array(),
          volume = json::array();
@@ -68,6 +67,12 @@ std::string ChartDocument(const TPriceSeries& ASeries, std::int64_t APeriod1,
     json result = {
         {"meta",
          Meta(ASeries, timestamps.empty() ? APeriod2 : timestamps.back().get<std::int64_t>())}};
+    if (!ARejected.empty()) {
+        json rows = json::array();
+        for (const TParseIssue& issue : ARejected)
+            rows.push_back({{"line", issue.LineNo}, {"reason", issue.Message}});
+        result["meta"]["rejectedRows"] = rows;
+    }
     if (timestamps.empty()) {
         result["indicators"] = {{"quote", json::array({json::object()})},
                                 {"adjclose", json::array({json::object()})}};

@@ -75,7 +75,7 @@ void AnswerChart(const TQuoteStore& AStore, const httplib::Request& ARequest,
             return;
         }
     }
-    Answer(AResponse, 200, ChartDocument(*series, period1, period2));
+    Answer(AResponse, 200, ChartDocument(*series, period1, period2, AStore.Rejected(symbol)));
 }
 
 // "SYMBOL dd/mm/yyyy dd/mm/yyyy STATUS": the days of period1 and period2, "-" when absent.

@@ -41,15 +41,15 @@ std::string LowerExtension(const std::filesystem::path& APath) {
     return LowerAscii(APath.extension().string());
 }
 
-// The file's history, sorted with one bar per day.
-TPriceSeries ReadHistory(const std::filesystem::path& AFile, const std::string& ASymbol) {
+// The file's history, sorted with one bar per day; the rows refused go to AReport.
+TPriceSeries ReadHistory(const std::filesystem::path& AFile, const std::string& ASymbol,
+                         TParseReport& AReport) {
     const std::string text = DecodeFileBytes(ReadFileBytes(AFile));
     TPriceSeries series(ASymbol);
-    TParseReport report;
     if (LowerExtension(AFile) == ".json") {
-        TYahooChartParser().Parse(text, series, report);
+        TYahooChartParser().Parse(text, series, AReport);
     } else {
-        TCsvPriceParser().Parse(text, series, report);
+        TCsvPriceParser().Parse(text, series, AReport);
         ReadCsvDividends(text, series);
     }
     series.SortAndDeduplicate();
@@ -91,10 +91,16 @@ TQuoteStore TQuoteStore::Load(const TQuoteServiceOptions& AOptions) {
     for (const auto& file : files) {
         const std::string symbol = file.stem().string();
         try {
-            TPriceSeries series = ReadHistory(file, symbol);
+            TParseReport report;
+            TPriceSeries series = ReadHistory(file, symbol, report);
             if (const auto name = names.find(symbol); name != names.end())
                 series.SetName(name->second);
             store.FSeries.insert_or_assign(symbol, std::move(series));
+            for (const TParseIssue& issue : report.Issues())
+                store.FRejectedLines.push_back(Format("%s : Ligne %d ignoree : %s",
+                                                      file.filename().string(), issue.LineNo,
+                                                      issue.Message));
+            store.FRejected.insert_or_assign(symbol, report.Issues());
         } catch (const std::exception& e) {
             store.FProblems.push_back(Format("%s ignore : %s", file.filename().string(), e.what()));
         }
@@ -119,6 +125,12 @@ TQuoteStore TQuoteStore::Load(const TQuoteServiceOptions& AOptions) {
 const TPriceSeries* TQuoteStore::Find(const std::string& ASymbol) const {
     const auto found = FSeries.find(ASymbol);
     return found == FSeries.end() ? nullptr : &found->second;
+}
+
+const std::vector<TParseIssue>& TQuoteStore::Rejected(const std::string& ASymbol) const {
+    static const std::vector<TParseIssue> none;
+    const auto found = FRejected.find(ASymbol);
+    return found == FRejected.end() ? none : found->second;
 }
 
 std::vector<std::string> TQuoteStore::Symbols() const {

@@ -35,12 +35,18 @@ public:
     std::vector<std::string> Symbols() const;
     // One French line per price file that was left out.
     const std::vector<std::string>& Problems() const { return FProblems; }
+    // The rows of ASymbol's price file that its reader refused, in file order.
+    const std::vector<TParseIssue>& Rejected(const std::string& ASymbol) const;
+    // "FILE : Ligne N ignoree : REASON" for every refused row, file after file.
+    const std::vector<std::string>& RejectedLines() const { return FRejectedLines; }
     // Days every history was moved by (a multiple of 7, 0 without shifting).
     int ShiftDays() const { return FShiftDays; }
 
 private:
     std::map<std::string, TPriceSeries> FSeries;
     std::vector<std::string> FProblems;
+    std::map<std::string, std::vector<TParseIssue>> FRejected;
+    std::vector<std::string> FRejectedLines;
     int FShiftDays = 0;
 };
 

@@ -106,6 +106,10 @@ std::string LoadErrorText(const std::exception& AError) {
 
 std::string LoadErrorHint(const std::exception& AError, const TLoadRequest& ARequest) {
     // Behind the fallback page the network failure is one of the chain's failures.
+    if (AnyFailureIs<ETooManyRequests>(AError)) {
+        return "Le service de cotations limite les demandes : patienter quelques minutes avant de "
+               "recharger";
+    }
     if (dynamic_cast<const EServiceUnreachable*>(&AError) != nullptr ||
         AnyFailureIs<ENetworkFailure>(AError)) {
         return "Verifier la connexion ou l'hote du service de cotations (COTALYS_QUOTE_HOST)";

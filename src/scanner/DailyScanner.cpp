@@ -102,6 +102,7 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     // The scan judges today: stored data older than the last weekday before it will not do when
     // the service cannot be reached.
     provider.SetFreshFrom(LastWeekdayBefore(today));
+    RetryRefusals(provider, AProgress, FRefusalWait);
     TRequestPacer pacer(provider, FDelayMs);
     const TDateTime from = IncMonth(today, -HistoryMonths);
     try {
@@ -182,6 +183,8 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     SortRows(rows);
     ApplyPortfolio(rows, FFollowUp != nullptr ? FFollowUp->Limits(FSizing) : FSizing, FMarket);
     const std::filesystem::path folder = FOutputDir.empty() ? CotalysDir() : FOutputDir;
+    // What a run killed while writing its file left behind goes before this one writes.
+    RemoveAbandonedTemporaryFiles(folder);
     const std::string stamp = FormatDateTime("yyyymmdd_hhnn", Now(), DefaultFormatSettings());
     FCsvFileName = folder / (UnusedFileStem(folder, "scanner_" + stamp, {".csv"}) + ".csv");
     FCsvError.clear();

@@ -71,6 +71,8 @@ public:
     // Pause between two requests to the quote service, in milliseconds (300 by default).
     int DelayMs() const { return FDelayMs; }
     void SetDelayMs(int AValue) { FDelayMs = AValue; }
+    // The wait after a request the service refused (HTTP 429); PauseSeconds by default.
+    void SetRefusalWait(TRefusalWait AValue) { FRefusalWait = std::move(AValue); }
     // Through the local price store (the default) or straight to the quote service.
     void SetUseStore(bool AValue) { FUseStore = AValue; }
     const TSizingParams& Sizing() const { return FSizing; }
@@ -99,6 +101,7 @@ private:
     double FWatchDistancePct = 1.7;
     double FMinYieldPct = 5.0;
     int FDelayMs = 300;
+    TRefusalWait FRefusalWait = PauseSeconds;
     bool FUseStore = true;
     std::filesystem::path FOutputDir;
     std::filesystem::path FCsvFileName;

@@ -15,7 +15,8 @@ CREATE TABLE IF NOT EXISTS symbols (
     currency TEXT NOT NULL,
     first_day INTEGER NOT NULL,
     last_day INTEGER NOT NULL,
-    fetched_at INTEGER NOT NULL
+    fetched_at INTEGER NOT NULL,
+    verified_at INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS bars (
     symbol TEXT NOT NULL,
@@ -35,6 +36,10 @@ CREATE TABLE IF NOT EXISTS dividends (
 ) WITHOUT ROWID;
 )";
 
+// The layout of the tables above, kept in the file's header (PRAGMA user_version): a file of
+// another layout, or of none, is set aside rather than read with the wrong columns.
+constexpr int SchemaVersion = 2;
+
 bool IsDamaged(const SQLite::Exception& AError) {
     const int code = AError.getErrorCode();
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
@@ -46,7 +51,7 @@ std::string ReasonOf(const SQLite::Exception& AError) {
         return "base verrouillee par un autre programme";
     }
     if (code == SQLITE_FULL) {
-        return "disque plein";
+        return Format("disque plein (%s)", AError.what());
     }
     if (code == SQLITE_IOERR) {
         return Format("erreur d'entree-sortie sur le disque (%s)", AError.what());
@@ -80,21 +85,23 @@ TPriceStore::TPriceStore(const std::filesystem::path& AFolder, int ABusyTimeoutM
     std::filesystem::create_directories(AFolder, error);
     if (error) {
         throw EPriceStoreError(
-            Format("dossier %s inutilisable : %s", AFolder.string(), error.message()));
+            Format("dossier %s inutilisable : %s", AFolder.string(), SystemErrorText(error)));
     }
     try {
-        Open();
+        if (Open()) {
+            return;
+        }
     } catch (const SQLite::Exception& e) {
         if (!IsDamaged(e)) {
             throw EPriceStoreError(ReasonOf(e));
         }
-        SetAside();
     }
+    SetAside();
 }
 
 TPriceStore::~TPriceStore() = default;
 
-void TPriceStore::Open() {
+bool TPriceStore::Open() {
     FDb.reset();
     FDb = std::make_unique<SQLite::Database>(
         FFile.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, FBusyTimeoutMs);
@@ -102,12 +109,32 @@ void TPriceStore::Open() {
     // the end of the process that made it.
     FDb->exec("PRAGMA journal_mode=WAL");
     FDb->exec("PRAGMA synchronous=NORMAL");
-    FDb->exec(Schema);
+    // A file with tables and no format number is one of another layout too.
+    const auto isNew = [this] {
+        return FDb->execAndGet("PRAGMA user_version").getInt() == 0 &&
+               FDb->execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt() == 0;
+    };
+    if (isNew()) {
+        // Asked again under the write lock: of two programs opening a new file, one creates its
+        // tables.
+        SQLite::Transaction transaction(*FDb, SQLite::TransactionBehavior::IMMEDIATE);
+        if (isNew()) {
+            FDb->exec(Schema);
+            FDb->exec(Format("PRAGMA user_version = %d", SchemaVersion));
+        }
+        transaction.commit();
+    }
+    if (FDb->execAndGet("PRAGMA user_version").getInt() != SchemaVersion) {
+        FDb.reset();
+        return false;
+    }
+    return true;
 }
 
 void TPriceStore::SetAside() {
     FDb.reset();
-    const std::string stamp = FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings());
+    // The day it actually happens, whatever day the program is told it is (--as-of).
+    const std::string stamp = FormatDateTime("yyyymmdd", SystemToday(), DefaultFormatSettings());
     std::filesystem::path aside = FFile;
     aside += ".corrompu-" + stamp;
     for (int n = 2; std::filesystem::exists(aside); ++n) {
@@ -118,7 +145,7 @@ void TPriceStore::SetAside() {
     std::filesystem::rename(FFile, aside, error);
     if (error) {
         throw EPriceStoreError(
-            Format("cache endommage, impossible de le renommer : %s", error.message()));
+            Format("cache endommage, impossible de le renommer : %s", SystemErrorText(error)));
     }
     // The journal files belonged to the damaged file: they go with it.
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -131,7 +158,9 @@ void TPriceStore::SetAside() {
     FNotice = Format("Cache des cotations endommage, renomme en %s ; nouveau cache cree",
                      aside.filename().string());
     try {
-        Open();
+        if (!Open()) {
+            throw EPriceStoreError("nouveau cache d'un autre format");
+        }
     } catch (const SQLite::Exception& e) {
         throw EPriceStoreError(ReasonOf(e));
     }
@@ -161,7 +190,7 @@ std::optional<TStoredHistory> TPriceStore::Read(const std::string& ASymbol, TDat
         SQLite::Transaction snapshot(*FDb);
         SQLite::Statement meta(
             *FDb,
-            "SELECT name, currency, first_day, last_day, fetched_at FROM symbols "
+            "SELECT name, currency, first_day, last_day, fetched_at, verified_at FROM symbols "
             "WHERE symbol = ?");
         meta.bind(1, ASymbol);
         if (!meta.executeStep()) {
@@ -173,6 +202,7 @@ std::optional<TStoredHistory> TPriceStore::Read(const std::string& ASymbol, TDat
         history.FirstDay = meta.getColumn(2).getInt();
         history.LastDay = meta.getColumn(3).getInt();
         history.FetchedAt = meta.getColumn(4).getInt64();
+        history.VerifiedAt = meta.getColumn(5).getInt64();
         // The days asked, then the last sessions: the union of two ranges, in day order.
         SQLite::Statement bars(
             *FDb,
@@ -213,13 +243,14 @@ void TPriceStore::Write(const std::string& ASymbol, const TStoredHistory& AHisto
                 DeleteSymbol(*FDb, table, ASymbol);
             }
         }
-        SQLite::Statement meta(*FDb, "INSERT OR REPLACE INTO symbols VALUES (?, ?, ?, ?, ?, ?)");
+        SQLite::Statement meta(*FDb, "INSERT OR REPLACE INTO symbols VALUES (?, ?, ?, ?, ?, ?, ?)");
         meta.bind(1, ASymbol);
         meta.bind(2, AHistory.Name);
         meta.bind(3, AHistory.Currency);
         meta.bind(4, DayNumber(AHistory.FirstDay));
         meta.bind(5, DayNumber(AHistory.LastDay));
         meta.bind(6, static_cast<std::int64_t>(AHistory.FetchedAt));
+        meta.bind(7, static_cast<std::int64_t>(AHistory.VerifiedAt));
         meta.exec();
         SQLite::Statement bar(*FDb, "INSERT OR REPLACE INTO bars VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const TPriceBar& b : AHistory.Bars) {

@@ -30,7 +30,9 @@ struct TStoredHistory {
     std::string Currency;
     TDateTime FirstDay = 0;
     TDateTime LastDay = 0;
-    std::int64_t FetchedAt = 0;        // Unix seconds
+    std::int64_t FetchedAt = 0;  // Unix seconds
+    // When the whole span was last downloaded and found as stored, Unix seconds.
+    std::int64_t VerifiedAt = 0;
     std::vector<TPriceBar> Bars;       // ascending days
     std::vector<TDividend> Dividends;  // ascending days
 };
@@ -56,9 +58,10 @@ public:
     static constexpr TDateTime LastDay = 2958465;
 
     // Opens the store of AFolder, creating the folder, the file and its tables as needed. A file
-    // that is not a database or is damaged is renamed "quotes.sqlite3.corrompu-YYYYMMDD" and a
-    // new one is created; Notice then says so. Throws EPriceStoreError when the store cannot be
-    // used.
+    // that is not a database, is damaged or holds tables of another layout (its format number,
+    // PRAGMA user_version, is not this program's) is renamed
+    // "quotes.sqlite3.corrompu-YYYYMMDD" and a new one is created; Notice then says so. Throws
+    // EPriceStoreError when the store cannot be used.
     explicit TPriceStore(const std::filesystem::path& AFolder = CacheDir(),
                          int ABusyTimeoutMs = DefaultBusyTimeoutMs);
     ~TPriceStore();
@@ -83,7 +86,9 @@ public:
     void Clear(const std::vector<std::string>& ASymbols);
 
 private:
-    void Open();
+    // Opens the file, creating its tables when it has none; false (and closed) when it holds
+    // tables of another layout.
+    bool Open();
     template <class Action>
     auto Guarded(const char* AWhat, Action AAction);
     void SetAside();

@@ -132,17 +132,22 @@ void Answer(const TStoredHistory& AHistory, TDateTime AFrom, TDateTime ATo, TPri
     TBaseProvider::FinishLoad(ASeries, AFrom, ATo);
 }
 
-// With the service unreachable, the stored history (with bars) stands in for it, said in
-// AReport; stored data whose last session is before AFreshFrom is refused (0 accepts any).
-const TStoredHistory& StandIn(const TStoredHistory& AStored, TDateTime AFreshFrom,
+// With the service unreachable, or refusing requests (ARefused), the stored history (with bars)
+// stands in for it, said in AReport; stored data whose last session is before AFreshFrom is
+// refused (0 accepts any).
+const TStoredHistory& StandIn(const TStoredHistory& AStored, TDateTime AFreshFrom, bool ARefused,
                               TParseReport& AReport) {
     const TDateTime last = AStored.Bars.back().Date;
     if (AFreshFrom > 0 && last < AFreshFrom) {
         throw EDataProviderError(
-            Format("donnees en cache du %s, service injoignable", FrenchDate(last)));
+            Format("donnees en cache du %s, %s", FrenchDate(last), StandInReason(ARefused)));
     }
-    AReport.AddNote(Format("Service de cotations injoignable : donnees en cache jusqu'au %s",
-                           FrenchDate(last)));
+    AReport.AddNote(ARefused
+                        ? Format("Trop de requetes (HTTP 429) : donnees en cache jusqu'au %s, "
+                                 "reessayer dans quelques minutes",
+                                 FrenchDate(last))
+                        : Format("Service de cotations injoignable : donnees en cache jusqu'au %s",
+                                 FrenchDate(last)));
     return AStored;
 }
 
@@ -170,10 +175,28 @@ TStoredQuoteProvider::TStoredQuoteProvider(std::filesystem::path AFolder)
 
 void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                                 TPriceSeries& ASeries, TParseReport& AReport) const {
+    LoadThrough(ASymbol, AFrom, ATo, ASeries, AReport, false);
+}
+
+bool TStoredQuoteProvider::Verify(const std::string& ASymbol, TParseReport& AReport) const {
+    std::optional<TStoredHistory> stored;
+    if (!ReadStored(ASymbol, 0, 0, stored, AReport)) {
+        throw EPriceStoreError(AReport.Notes().empty() ? std::string("cache indisponible")
+                                                       : AReport.Notes().back());
+    }
+    if (!stored || stored->Bars.empty()) {
+        throw EDataProviderError("absent du cache");
+    }
+    TPriceSeries series(ASymbol);
+    return LoadThrough(ASymbol, stored->FirstDay, stored->LastDay, series, AReport, true);
+}
+
+bool TStoredQuoteProvider::LoadThrough(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
+                                       TPriceSeries& ASeries, TParseReport& AReport,
+                                       bool AVerify) const {
     if (!FUseStore) {
-        ++FRequests;
-        FService.Load(ASymbol, AFrom, ATo, ASeries, AReport);
-        return;
+        AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
+        return false;
     }
     if (TrimBlanks(ASymbol).empty()) {
         throw EDataProviderError("Symbole vide");
@@ -181,10 +204,10 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     std::optional<TStoredHistory> stored;
     if (!ReadStored(ASymbol, AFrom, ATo, stored, AReport)) {
         // The store cannot be read: the load goes to the service as if there were none.
-        ++FRequests;
-        FService.Load(ASymbol, AFrom, ATo, ASeries, AReport);
-        return;
+        AskService(ASymbol, [&] { FService.Load(ASymbol, AFrom, ATo, ASeries, AReport); });
+        return false;
     }
+    const int acceptedBefore = AReport.Accepted();
     const TDateTime from = DayOf(AFrom);
     const TDateTime to = DayOf(ATo);
     std::set<TDateTime> downloaded;
@@ -192,23 +215,38 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     // What this load received, written back to the store; with replaceAll it is all there is.
     TStoredHistory received;
     bool replaceAll = true;
+    bool revised = false;
+    const bool hasStored = stored && !stored->Bars.empty();
     try {
-        if (stored && !stored->Bars.empty()) {
-            history = *stored;
-            replaceAll = !Extend(ASymbol, from, to, history, received, downloaded, AReport);
-        }
-        if (replaceAll) {
-            history = FetchDays(ASymbol, from, to, downloaded, AReport);
-            history.FirstDay = from;
-            history.LastDay = to;
-            history.FetchedAt = UnixNow();
+        if (hasStored &&
+            (AVerify || UnixNow() - stored->VerifiedAt >=
+                            VerifyEveryDays * static_cast<std::int64_t>(SecondsPerDay))) {
+            history = Recheck(ASymbol, from, to, *stored, revised, downloaded, AReport);
             received = history;
+        } else {
+            if (hasStored) {
+                history = *stored;
+                replaceAll = !Extend(ASymbol, from, to, history, received, downloaded, AReport);
+            }
+            if (replaceAll) {
+                history = FetchDays(ASymbol, from, to, downloaded, AReport);
+                history.FirstDay = from;
+                history.LastDay = to;
+                history.FetchedAt = UnixNow();
+                history.VerifiedAt = history.FetchedAt;
+                received = history;
+            }
         }
-    } catch (const EServiceUnreachable&) {
-        if (!stored || stored->Bars.empty()) {
+    } catch (const EDataProviderError& e) {
+        // A service that cannot be reached, or refuses to answer now, may be stood in for; a
+        // check asked for fails instead.
+        const bool refused = dynamic_cast<const ETooManyRequests*>(&e) != nullptr;
+        if ((!refused && dynamic_cast<const EServiceUnreachable*>(&e) == nullptr) || !hasStored ||
+            AVerify) {
             throw;
         }
-        history = StandIn(*stored, FFreshFrom, AReport);
+        history = StandIn(*stored, FFreshFrom, refused, AReport);
+        Record(TStandIn{ASymbol, history.Bars.back().Date, refused});
         received = TStoredHistory{};
         downloaded.clear();
     }
@@ -219,7 +257,101 @@ void TStoredQuoteProvider::Load(const std::string& ASymbol, TDateTime AFrom, TDa
     if (AReport.SourceName().empty()) {
         AReport.SetSourceName(TYahooChartParser().Name());
     }
+    // The requests' own tallies overlap the stored days and each other: the answer counts what it
+    // holds, and the note says where it came from.
+    AReport.SetAccepted(acceptedBefore + ASeries.Count());
     NoteSources(ASeries, downloaded, AReport);
+    return revised;
+}
+
+TStoredHistory TStoredQuoteProvider::Recheck(const std::string& ASymbol, TDateTime AFrom,
+                                             TDateTime ATo, const TStoredHistory& AStored,
+                                             bool& ARevised, std::set<TDateTime>& ADownloaded,
+                                             TParseReport& AReport) const {
+    std::optional<TStoredHistory> whole;
+    TStoredHistory known = ReadStored(ASymbol, 0, TPriceStore::LastDay, whole, AReport) && whole &&
+                                   !whole->Bars.empty()
+                               ? *whole
+                               : AStored;
+    const TDateTime from = std::min(AFrom, known.FirstDay);
+    const TDateTime to = std::max(ATo, known.LastDay);
+    const std::int64_t now = UnixNow();
+    TStoredHistory fresh = FetchDays(ASymbol, from, to, ADownloaded, AReport);
+    // A session stored before its close may differ from its final close without any revision.
+    const TDateTime lastFinal = KnownThrough(known);
+    std::erase_if(known.Bars, [lastFinal](const TPriceBar& ABar) { return ABar.Date > lastFinal; });
+    ARevised = !known.Bars.empty() && Revised(known, fresh, known.FirstDay);
+    if (ARevised) {
+        AReport.AddNote(
+            "Verification du cache : cotations revisees par le service, historique remplace");
+    }
+    fresh.FirstDay = from;
+    fresh.LastDay = to;
+    fresh.FetchedAt = now;
+    fresh.VerifiedAt = now;
+    return fresh;
+}
+
+std::string StandInReason(bool ARefused) {
+    return ARefused ? "trop de requetes (HTTP 429)" : "service injoignable";
+}
+
+void TStoredQuoteProvider::AskService(const std::string& ASymbol,
+                                      const std::function<void()>& ARequest) const {
+    for (int refusals = 0;; ++refusals) {
+        if (FServiceRefuses.load()) {
+            throw ETooManyRequests(
+                "Trop de requetes (HTTP 429) : service de cotations plus interroge pour ce "
+                "traitement",
+                -1);
+        }
+        try {
+            ++FRequests;
+            ARequest();
+            return;
+        } catch (const ETooManyRequests& e) {
+            if (!FRefusalPause) {
+                throw;
+            }
+            if (refusals >= static_cast<int>(RefusalPausesS.size())) {
+                FServiceRefuses.store(true);
+                FRefusalPause(Format("%s : trop de requetes (HTTP 429) apres %d nouveaux essais, "
+                                     "donnees en cache pour la suite",
+                                     ASymbol, refusals),
+                              0);
+                throw;
+            }
+            const int seconds = e.RetryAfterSeconds() >= 0
+                                    ? std::min(e.RetryAfterSeconds(), MaxRetryAfterS)
+                                    : RefusalPausesS[static_cast<std::size_t>(refusals)];
+            FRefusalPause(Format("%s : trop de requetes (HTTP 429), nouvel essai dans %d s",
+                                 ASymbol, seconds),
+                          seconds);
+        }
+    }
+}
+
+std::vector<TStandIn> TStoredQuoteProvider::StandIns() const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    return FStandIns;
+}
+
+std::vector<std::string> TStoredQuoteProvider::StoreNotes() const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    return FStoreNotes;
+}
+
+void TStoredQuoteProvider::Record(const TStandIn& AStandIn) const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    FStandIns.push_back(AStandIn);
+}
+
+void TStoredQuoteProvider::Record(const std::string& AStoreNote, TParseReport& AReport) const {
+    AReport.AddNote(AStoreNote);
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    if (std::find(FStoreNotes.begin(), FStoreNotes.end(), AStoreNote) == FStoreNotes.end()) {
+        FStoreNotes.push_back(AStoreNote);
+    }
 }
 
 bool TStoredQuoteProvider::ReadStored(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
@@ -230,14 +362,14 @@ bool TStoredQuoteProvider::ReadStored(const std::string& ASymbol, TDateTime AFro
         if (!FStore) {
             FStore.emplace(FFolder, FBusyTimeoutMs);
             if (!FStore->Notice().empty()) {
-                AReport.AddNote(FStore->Notice());
+                Record(FStore->Notice(), AReport);
             }
         }
         // The days asked and the last sessions, which a load compares with the service's.
         AStored = FStore->Read(ASymbol, DayOf(AFrom), DayOf(ATo), OverlapSessions + 1);
         return true;
     } catch (const EPriceStoreError& e) {
-        AReport.AddNote("Cache des cotations indisponible : " + e.Message());
+        Record("Cache des cotations indisponible : " + e.Message(), AReport);
         return false;
     }
 }
@@ -250,11 +382,12 @@ void TStoredQuoteProvider::WriteBack(const std::string& ASymbol, const TStoredHi
     AReceived.FirstDay = AHistory.FirstDay;
     AReceived.LastDay = AHistory.LastDay;
     AReceived.FetchedAt = AHistory.FetchedAt;
+    AReceived.VerifiedAt = AHistory.VerifiedAt;
     try {
         const std::lock_guard<std::mutex> lock(FStoreLock);
         FStore->Write(ASymbol, AReceived, AReplaceAll);
     } catch (const EPriceStoreError& e) {
-        AReport.AddNote("Cache des cotations non mis a jour : " + e.Message());
+        Record("Cache des cotations non mis a jour : " + e.Message(), AReport);
     }
 }
 
@@ -293,8 +426,7 @@ TStoredHistory TStoredQuoteProvider::FetchDays(const std::string& ASymbol, TDate
                                                TDateTime ATo, std::set<TDateTime>& ADownloaded,
                                                TParseReport& AReport) const {
     TPriceSeries fetched(ASymbol);
-    ++FRequests;
-    FService.Fetch(ASymbol, AFrom, ATo, fetched, AReport);
+    AskService(ASymbol, [&] { FService.Fetch(ASymbol, AFrom, ATo, fetched, AReport); });
     fetched.SortAndDeduplicate();
     TStoredHistory history;
     history.Name = fetched.Name();

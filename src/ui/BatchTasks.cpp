@@ -47,6 +47,7 @@ TBacktestOutcome RunBacktestTask(const TBatchSnapshot& ASnapshot, const TBatchFe
         outcome.Figures = runner.Figures();
         outcome.Portfolio = PortfolioFiguresOf(*simulation);
         outcome.CsvFile = runner.CsvFileName().string();
+        outcome.StaleDataNote = runner.StaleDataNote();
     } catch (const std::exception& e) {
         outcome.Report = Interrupted("Backtest interrompu : ", e);
     }

@@ -46,6 +46,8 @@ struct TBacktestOutcome {
     TBacktestFigures Figures;     // empty when the run failed
     TPortfolioFigures Portfolio;  // the portfolio simulation's; empty when the run failed
     std::string CsvFile;          // the detail CSV; empty when it was not written
+    // The line about symbols on stored data with the service unreachable, or empty.
+    std::string StaleDataNote;
 };
 
 // The backtest of ASnapshot: the runner's report, its figures and its detail CSV; on failure the

@@ -118,6 +118,10 @@ void TMainForm::BacktestClick() {
 void TMainForm::BacktestFinished(TBacktestOutcome& AOutcome) {
     Log(AOutcome.Report);
     EndRun(FBacktestRunning, FBtnBacktest, BacktestCaption, BacktestName, *FCancelBacktest);
+    if (!AOutcome.StaleDataNote.empty()) {
+        // The report says it among many lines; the status bar keeps it in sight.
+        SetStatus(BacktestName + QStringLiteral(" : ") + ToQ(AOutcome.StaleDataNote));
+    }
     if (AOutcome.Figures.Empty()) {
         return;
     }

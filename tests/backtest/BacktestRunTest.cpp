@@ -1,6 +1,10 @@
 // Backtests through the real quote-service provider against the offline quote service.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,48 @@ TEST(BacktestRun, ALostConfidenceFileIsSaidBeforeTheDetailLine) {
         confidence.string() +
         " : Not a directory\r\n  Detail des signaux : " + runner.CsvFileName().string()))
         << run.Report.substr(run.Report.size() - 300);
+}
+
+TEST(BacktestRun, ARunKilledBetweenTwoRenamesLeavesNoTemporaryFileAfterTheNext) {
+    const test::TOfflineQuotes quotes({"AI.PA"});
+    test::TempDir output;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed as a crash would, once the detail file has its name and the next one not yet.
+        SetBeforeRenameHook([](const std::filesystem::path&, const std::filesystem::path& ATarget) {
+            if (ATarget.string().ends_with("_confiance.csv")) {
+                raise(SIGKILL);
+            }
+        });
+        TBacktestRunner runner({"AI.PA"}, StandardVariants());
+        runner.SetOutputDir(output.Path());
+        RunBacktest(runner);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(output.Path())) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> killed = names();
+    ASSERT_EQ(killed.size(), 2u);
+    EXPECT_EQ(killed[0], "backtest_1ans_20210222_1800.csv") << "the detail file comes first";
+    EXPECT_TRUE(killed[1].starts_with("backtest_1ans_20210222_1800_confiance.csv.tmp"))
+        << killed[1];
+
+    TBacktestRunner runner({"AI.PA"}, StandardVariants());
+    runner.SetOutputDir(output.Path());
+    RunBacktest(runner);
+    EXPECT_EQ(names(), (std::vector<std::string>{"backtest_1ans_20210222_1800.csv",
+                                                 "backtest_1ans_20210222_1800_2.csv",
+                                                 "backtest_1ans_20210222_1800_2_confiance.csv"}));
 }
 
 }  // namespace

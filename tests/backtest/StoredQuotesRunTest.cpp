@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "backtest/Backtest.h"
+#include "backtest/StaleData.h"
 #include "scanner/Scanner.h"
 #include "support/OfflineQuotes.h"
+#include "support/RefusingService.h"
 
 namespace cotalys {
 namespace {
@@ -60,6 +64,139 @@ TEST(StoredQuotesScanTest, WithTheServiceDownStaleDataMakesErrorRows) {
         EXPECT_EQ(row.Status, TScanStatus::ssError) << row.Symbol;
         EXPECT_EQ(row.ErrorText, "donnees en cache du 22/02/2021, service injoignable");
     }
+}
+
+TEST(StoredQuotesBacktestTest, StoredDataStandingInForTheServiceIsSaidInTheHeader) {
+    test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());
+    runner.SetDelayMs(0);
+    const std::string fresh = runner.Run(nullptr, nullptr);
+    EXPECT_EQ(fresh.find("donnees en cache"), std::string::npos);
+    EXPECT_EQ(runner.StaleDataNote(), "");
+
+    quotes.StopService();
+    SetClock([] { return EncodeDate(2021, 2, 24) + 0.4; });
+    const std::string stale = runner.Run(nullptr, nullptr);
+    test::ExpectInOrder(
+        stale, {"Backtest sur 2 titre(s) analyse(s) sur 2, 1 an(s) : 24/02/2020 - 24/02/2021",
+                "\r\n  ^FCHI : donnees en cache jusqu'au 22/02/2021, 2 seance(s) manquante(s)\r\n"
+                "  AI.PA : donnees en cache jusqu'au 22/02/2021, 2 seance(s) manquante(s)\r\n"
+                "  BNP.PA : donnees en cache jusqu'au 22/02/2021, 2 seance(s) manquante(s)\r\n"
+                "  2 titre(s) sur donnees en cache, derniere seance 22/02/2021 : service "
+                "injoignable\r\n",
+                StatsHeader()});
+    EXPECT_EQ(runner.StaleDataNote(),
+              "2 titre(s) sur donnees en cache, derniere seance 22/02/2021 : service injoignable");
+}
+
+TEST(StoredQuotesBacktestTest, AStoreThatCannotBeWrittenIsSaidOnce) {
+    const test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    { const TPriceStore create; }
+    TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());
+    runner.SetDelayMs(0);
+    std::string report;
+    {
+        // Room for the store's journal, not for a year of bars; the report's files may fail too.
+        const test::FileSizeLimit full(40 * 1024);
+        report = runner.Run(nullptr, nullptr);
+    }
+    const std::string note = "\r\n  Cache des cotations non mis a jour : ";
+    const auto at = report.find(note);
+    ASSERT_NE(at, std::string::npos) << report.substr(0, 400);
+    EXPECT_EQ(report.find(note, at + 1), std::string::npos) << "said once for three loads";
+    EXPECT_LT(at, report.find(StatsHeader())) << "in the header";
+    EXPECT_EQ(runner.StaleDataNote(), "");
+}
+
+TEST(RefusedRequestsTest, ABatchRunWaitsAndAsksAgain) {
+    const struct {
+        int Refusals;
+        std::string RetryAfter;
+        std::vector<int> Waits;
+    } cases[] = {
+        {2, "", {5, 15}},
+        {3, "", {5, 15, 45}},
+        {2, "7", {7, 7}},
+        {1, "3600", {300}},
+    };
+    for (const auto& c : cases) {
+        const test::TempDir store;
+        setenv("COTALYS_CACHE_DIR", store.Path().c_str(), 1);
+        test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+        test::TRefusingService busy(QuoteServiceBaseUrl(), c.Refusals, c.RetryAfter);
+        SetQuoteHost(busy.Url());
+        TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());
+        runner.SetDelayMs(0);
+        std::vector<int> waits;
+        runner.SetRefusalWait([&](int ASeconds) { waits.push_back(ASeconds); });
+        std::vector<std::string> progress;
+        const std::string report =
+            runner.Run([&](const std::string& ALine) { progress.push_back(ALine); }, nullptr);
+        EXPECT_EQ(waits, c.Waits) << c.Refusals;
+        EXPECT_TRUE(runner.Failed().empty()) << c.Refusals;
+        EXPECT_EQ(report.rfind("Backtest sur 2 titre(s) analyse(s) sur 2", 0), 0u);
+        EXPECT_EQ(report.find("donnees en cache"), std::string::npos);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress[0], Format("^FCHI : trop de requetes (HTTP 429), nouvel essai dans %d s",
+                                      c.Waits[0]));
+        EXPECT_EQ(busy.Requests(), c.Refusals + 3);
+    }
+}
+
+TEST(RefusedRequestsTest, AStoppedRunDoesNotWaitOutItsPause) {
+    const std::atomic<bool> stopped = true;
+    const TTransferCancelScope scope(&stopped);
+    PauseSeconds(3600);
+}
+
+TEST(RefusedRequestsTest, AfterThreeRetriesStoredDataServeTheRestOfTheRun) {
+    test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    TBacktestRunner runner({"AI.PA", "BNP.PA", "OR.PA"}, StandardVariants());
+    runner.SetDelayMs(0);
+    runner.Run(nullptr, nullptr);
+
+    test::TRefusingService busy(QuoteServiceBaseUrl(), 1000);
+    SetQuoteHost(busy.Url());
+    SetClock([] { return EncodeDate(2021, 2, 24) + 0.4; });
+    std::vector<int> waits;
+    runner.SetRefusalWait([&](int ASeconds) { waits.push_back(ASeconds); });
+    std::vector<std::string> progress;
+    const std::string report =
+        runner.Run([&](const std::string& ALine) { progress.push_back(ALine); }, nullptr);
+    EXPECT_EQ(waits, (std::vector<int>{5, 15, 45}));
+    EXPECT_EQ(busy.Requests(), 4) << "nothing asked once the service refused four times";
+    test::ExpectInOrder(
+        std::accumulate(progress.begin(), progress.end(), std::string(),
+                        [](std::string A, const std::string& B) { return A + B + "\n"; }),
+        {"^FCHI : trop de requetes (HTTP 429), nouvel essai dans 45 s\n",
+         "^FCHI : trop de requetes (HTTP 429) apres 3 nouveaux essais, donnees en cache pour la "
+         "suite\n",
+         "[3/3] OR.PA ignore : Trop de requetes (HTTP 429) : service de cotations plus interroge "
+         "pour ce traitement\n"});
+    test::ExpectInOrder(report,
+                        {"  AI.PA : donnees en cache jusqu'au 22/02/2021, 2 seance(s) manquante(s)",
+                         "  2 titre(s) sur donnees en cache, derniere seance 22/02/2021 : trop de "
+                         "requetes (HTTP 429)\r\n"});
+}
+
+TEST(StaleDataLinesTest, CountsWeekdaysMissingAndTheRunsOwnSymbols) {
+    const TDateTime friday = EncodeDate(2021, 2, 19);
+    const std::vector<TStandIn> standIns = {
+        {"^FCHI", friday}, {"AI.PA", EncodeDate(2021, 2, 22)}, {"BNP.PA", friday}};
+    // Monday 22 February: one weekday after Friday's session, none after Monday's.
+    EXPECT_EQ(StaleDataLines(standIns, {"Cache des cotations non mis a jour : x"},
+                             {"AI.PA", "BNP.PA"}, EncodeDate(2021, 2, 22) + 0.75),
+              (std::vector<std::string>{
+                  "^FCHI : donnees en cache jusqu'au 19/02/2021, 1 seance(s) manquante(s)",
+                  "BNP.PA : donnees en cache jusqu'au 19/02/2021, 1 seance(s) manquante(s)",
+                  "1 titre(s) sur donnees en cache, derniere seance 19/02/2021 : service "
+                  "injoignable",
+                  "Cache des cotations non mis a jour : x"}));
+    // The index alone on stored data makes no summary of the run's symbols, nor stored data
+    // that miss no session.
+    EXPECT_EQ(StaleDataSummary({{"^FCHI", friday}}, {"AI.PA"}, friday + 3), "");
+    EXPECT_EQ(StaleDataSummary({{"AI.PA", friday}}, {"AI.PA"}, friday + 2), "");
+    EXPECT_TRUE(StaleDataLines({}, {}, {"AI.PA"}, friday).empty());
 }
 
 }  // namespace

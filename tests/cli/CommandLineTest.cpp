@@ -508,7 +508,9 @@ int PrintedPort(const std::string& AOut) {
 
 TEST(CommandLine, ServeQuotesAnswersUntilInterrupted) {
     const test::TempDir data;
-    data.Write("AI.PA.csv", test::ReadAll(test::DataPath("demo/AI.PA.csv")));
+    // A last row whose close is no price, after the days asked.
+    data.Write("AI.PA.csv", test::ReadAll(test::DataPath("demo/AI.PA.csv")) +
+                                "2021-03-01,120,121,119,2e9,1000,0\n");
     const test::TempDir folder;
     // Port 0: the service takes a free port and says which.
     const pid_t pid = Start(
@@ -520,13 +522,16 @@ TEST(CommandLine, ServeQuotesAnswersUntilInterrupted) {
     const TProcessResult second = RunProgram(
         {"serve-quotes", "--data", data.Path().string(), "--port", std::to_string(port)});
     EXPECT_EQ(second.ExitCode, 1);
-    EXPECT_EQ(second.Err, Format("Impossible d'ecouter sur 127.0.0.1:%d\n", port));
+    EXPECT_EQ(second.Err, Format("AI.PA.csv : Ligne 3804 ignoree : prix aberrant\n"
+                                 "Impossible d'ecouter sur 127.0.0.1:%d\n",
+                                 port));
     SetQuoteHost("http://127.0.0.1:" + std::to_string(port));
     TPriceSeries series("AI.PA");
     TParseReport report;
     EXPECT_NO_THROW(TYahooChartProvider().Load("AI.PA", EncodeDate(2021, 1, 4),
                                                EncodeDate(2021, 2, 22), series, report));
     EXPECT_EQ(series.Count(), 36);
+    EXPECT_EQ(report.Rejected(), 1);
     EXPECT_THROW(TYahooChartProvider().Load("NONE.PA", EncodeDate(2021, 1, 4),
                                             EncodeDate(2021, 2, 22), series, report),
                  EDataProviderError);
@@ -541,7 +546,8 @@ TEST(CommandLine, ServeQuotesAnswersUntilInterrupted) {
         << result.Out;
     // One line per request: the symbol, the days asked, the status.
     test::ExpectInOrder(
-        result.Err, {"AI.PA 04/01/2021 23/02/2021 200\n", "NONE.PA 04/01/2021 23/02/2021 404\n"});
+        result.Err, {"AI.PA.csv : Ligne 3804 ignoree : prix aberrant\n",
+                     "AI.PA 04/01/2021 23/02/2021 200\n", "NONE.PA 04/01/2021 23/02/2021 404\n"});
 }
 
 TEST(CommandLine, ACtrlCEndsTheDownloadAndTheRunWithExitCode130AfterItsReport) {
@@ -687,6 +693,20 @@ TEST(CommandLine, TheStoreIsSeededFromFilesAndStandsInForTheService) {
                   std::string::npos,
               true);
     EXPECT_NE(RunProgram({"store", "status"}).Out.find("1 symbole(s), "), std::string::npos);
+}
+
+TEST(CommandLine, StoreVerifyDownloadsTheStoredHistoriesAgain) {
+    const test::TOfflineQuotes quotes({"AI.PA"});
+    ASSERT_EQ(RunProgram(Offline({"analyse", "AI.PA"})).ExitCode, 0);
+    const TProcessResult all = RunProgram(Offline({"store", "verify"}));
+    EXPECT_EQ(all.ExitCode, 0) << all.Err;
+    test::ExpectInOrder(all.Out, {"AI.PA : identique au service\n",
+                                  "1 symbole(s) verifie(s) sur 1, 0 revise(s)\n"});
+    const TProcessResult some = RunProgram(Offline({"store", "verify", "ai.pa", "ZZ.PA"}));
+    EXPECT_EQ(some.ExitCode, 1);
+    test::ExpectInOrder(some.Out, {"AI.PA : identique au service\n",
+                                   "1 symbole(s) verifie(s) sur 2, 0 revise(s)\n"});
+    EXPECT_EQ(some.Err, "ZZ.PA non verifie : absent du cache\n");
 }
 
 // A folder of the test's own first on PATH, holding a "systemctl" that appends its arguments to

@@ -93,6 +93,38 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(SystemErrorText, SaysTheCommonFailuresInFrenchBeforeTheSystemsText) {
+    const struct {
+        int Errno;
+        std::string French;
+    } cases[] = {
+        {ENOSPC, "disque plein"},
+        {EACCES, "permission refusee"},
+        {EROFS, "systeme de fichiers en lecture seule"},
+        {EIO, "erreur d'entree-sortie"},
+        {ENOENT, "fichier ou dossier introuvable"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = c.French + " (" + std::strerror(c.Errno) + ")";
+        EXPECT_EQ(SystemErrorText(c.Errno), expected);
+        EXPECT_EQ(SystemErrorText(std::make_error_code(static_cast<std::errc>(c.Errno))), expected);
+    }
+    // The others keep the system's words alone.
+    EXPECT_EQ(SystemErrorText(ENOTDIR), std::strerror(ENOTDIR));
+    EXPECT_EQ(SystemErrorText(std::make_error_code(std::io_errc::stream)),
+              std::make_error_code(std::io_errc::stream).message());
+    // As a file's message says it.
+    test::TempDir dir;
+    try {
+        ReadRegularFile(dir.Path() / "absent.csv", 100);
+        FAIL();
+    } catch (const EFinanceError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Impossible de lire le fichier " + (dir.Path() / "absent.csv").string() +
+                      " : fichier ou dossier introuvable (" + std::strerror(ENOENT) + ")");
+    }
+}
+
 TEST(Files, ErrorsNameTheFile) {
     test::TempDir dir;
     try {
@@ -154,17 +186,25 @@ std::vector<std::string> NamesIn(const std::filesystem::path& AFolder) {
     return names;
 }
 
+// AFile opened and locked, as a write in progress elsewhere holds its temporary file; the
+// descriptor, -1 when it cannot be locked.
+int HeldAsInProgress(const std::filesystem::path& AFile) {
+    const int held = ::open(AFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (held >= 0 && ::flock(held, LOCK_EX) != 0) {
+        ::close(held);
+        return -1;
+    }
+    return held;
+}
+
 TEST(Files, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     test::TempDir dir;
     const auto path = dir.Path() / "Cotalys.ini";
     // Left by writes killed before their rename: nobody holds them any more.
     dir.Write("Cotalys.ini.tmp1234567", "[TailleDePosition]\nCap");
     dir.Write("Cotalys.ini.tmp42", "");
-    // A write in progress elsewhere holds its temporary file locked.
-    const auto busy = dir.Write("Cotalys.ini.tmp777", "en cours");
-    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = HeldAsInProgress(dir.Write("Cotalys.ini.tmp777", "en cours"));
     ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     // Not temporary files of this file.
     dir.Write("autre.ini.tmp99", "");
     dir.Write("Cotalys.ini.tmpx1", "");
@@ -175,6 +215,26 @@ TEST(Files, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
     EXPECT_EQ(NamesIn(dir.Path()),
               (std::vector<std::string>{"Cotalys.ini", "Cotalys.ini.tmp", "Cotalys.ini.tmp777",
                                         "Cotalys.ini.tmpx1", "autre.ini.tmp99"}));
+}
+
+TEST(Files, AFolderLosesTheTemporaryFilesOfKilledWritesWhateverTheirFile) {
+    test::TempDir dir;
+    // Abandoned temporary files of any file, then names that only look like them and a report.
+    for (const char* name :
+         {"backtest_1an_20210222_1800.csv.tmp1234567", "autre.ini.tmp99", "notes.tmp",
+          "notes.tmpx1", "backtest_1an_20210222_1800_confiance.csv"}) {
+        dir.Write(name, "x");
+    }
+    const int held = HeldAsInProgress(dir.Write("scanner_20210222_1800.csv.tmp777", "en cours"));
+    ASSERT_GE(held, 0);
+
+    RemoveAbandonedTemporaryFiles(dir.Path());
+    ::close(held);
+    EXPECT_EQ(NamesIn(dir.Path()),
+              (std::vector<std::string>{"backtest_1an_20210222_1800_confiance.csv", "notes.tmp",
+                                        "notes.tmpx1", "scanner_20210222_1800.csv.tmp777"}));
+    // A folder not made yet has nothing to remove.
+    RemoveAbandonedTemporaryFiles(dir.Path() / "absent");
 }
 
 TEST(Files, AWriteThroughASymbolicLinkReplacesItsTarget) {

@@ -62,7 +62,14 @@ TEST(ParseDecimal, ReadsFrenchAndEnglishNotations) {
         {"-0,75", -0.75},
         {"+42", 42},
         {"  45.10\t", 45.1},
-        {"1e5", 15},  // letters are dropped before reading
+        {"1e5", 100000},
+        {"9.5e1", 95},
+        {"1,2E+06", 1.2e6},
+        {"3E-2", 0.03},
+        {"1e308", 1e308},
+        {"-2,5e-3", -0.0025},
+        {"EUR 9.5e1 pts", 95},
+        {"12 pts", 12},
         {"45,10 €", 45.1},
         {"5.", 5},
         {".5", 0.5},
@@ -75,24 +82,32 @@ TEST(ParseDecimal, ReadsFrenchAndEnglishNotations) {
 }
 
 TEST(ParseDecimal, RefusesPlaceholdersAndNonNumbers) {
-    const std::string refused[] = {"",
-                                   " ",
-                                   "-",
-                                   "n/a",
-                                   "N/A",
-                                   "null",
-                                   "NULL",
-                                   "nd",
-                                   "n.d.",
-                                   "abc",
-                                   "--",
-                                   "1-2",
-                                   "+-1",
-                                   ".",
-                                   "-.",
-                                   "1.2.3,4,5",
-                                   std::string(400, '9'),
-                                   "12,34,56.78.9"};
+    const std::string refused[] = {
+        "",
+        " ",
+        "-",
+        "n/a",
+        "N/A",
+        "null",
+        "NULL",
+        "nd",
+        "n.d.",
+        "abc",
+        "--",
+        "1-2",
+        "+-1",
+        ".",
+        "-.",
+        "1.2.3,4,5",
+        std::string(400, '9'),
+        "12,34,56.78.9",
+        // A letter between digits is no number, but an exponent.
+        "12a34",
+        "12 a 34",
+        "9.5e1e2",
+        "9.5x1",
+        "1e400",
+    };
     for (const auto& text : refused) {
         double value = 0;
         EXPECT_FALSE(ParseDecimal(text, value)) << text;
@@ -122,6 +137,9 @@ TEST(ParseVolume, ReadsGroupingAndSuffixes) {
         {"0,0025k", 2},  // 2.5 goes to the even neighbour
         {"0,0035k", 4},  // 3.5 as well
         {"9223372036854775807", 9'223'372'036'854'775'807},
+        {"1.5e6", 1'500'000},
+        {"1,2E+06", 1'200'000},
+        {"2,5e1k", 25'000},
     };
     for (const auto& c : cases) {
         std::int64_t volume = -1;
@@ -135,7 +153,7 @@ TEST(ParseVolume, RefusesNegativeEmptyAndOversizedCounts) {
         "-500", "", "-", "n/a", "N/A", "abc", "-1,5 M", "9223372036854775808", "99999999999 Md",
         "1-2",
         // Found by fuzzing: a sign after the sign once read as a negative count.
-        "+-3", ",+/-03"};
+        "+-3", ",+/-03", "12a34", "1e30"};
     for (const auto& text : refused) {
         std::int64_t volume = -1;
         EXPECT_FALSE(ParseVolume(text, volume)) << text;

@@ -38,6 +38,11 @@ protected:
             res.status = std::stoi(req.matches[1]);
             res.set_content("refus", "text/plain");
         });
+        server.Get(R"(/busy/(.*))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = 429;
+            res.set_header("Retry-After", req.matches[1].str());
+            res.set_content("Too Many Requests", "text/plain");
+        });
         server.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("", "text/html");
         });
@@ -102,6 +107,35 @@ TEST_F(HttpFetcherTest, TurnsUnwantedStatusesIntoFrenchErrors) {
         EXPECT_EQ(UnreachableOf([&] { FFetcher.Get(url); }), c.Unreachable) << c.Status;
     }
     EXPECT_THROW(FFetcher.Get(FServer.Url("/status/404")), EResourceNotFound);
+}
+
+TEST_F(HttpFetcherTest, ARefusedRequestCarriesTheWaitTheServiceAsksFor) {
+    const struct {
+        std::string RetryAfter;
+        int Seconds;
+        std::string Message;
+    } cases[] = {
+        {"30", 30, "Trop de requetes (HTTP 429) : reessayer dans 30 s"},
+        {"0", 0, "Trop de requetes (HTTP 429) : reessayer dans 0 s"},
+        {"999999", 86400, "Trop de requetes (HTTP 429) : reessayer dans 86400 s"},
+        // A date, or anything else, leaves the wait to the caller.
+        {"Wed, 21 Oct 2026 07:28:00 GMT", -1, "Trop de requetes (HTTP 429) : reessayer plus tard"},
+        {"-5", -1, "Trop de requetes (HTTP 429) : reessayer plus tard"},
+    };
+    for (const auto& c : cases) {
+        std::string path = "/busy/";
+        for (const char ch : c.RetryAfter) {
+            path += ch == ' ' ? std::string("%20") : std::string(1, ch);
+        }
+        try {
+            FFetcher.Get(FServer.Url(path));
+            ADD_FAILURE() << c.RetryAfter;
+        } catch (const ETooManyRequests& e) {
+            EXPECT_EQ(e.RetryAfterSeconds(), c.Seconds) << c.RetryAfter;
+            EXPECT_EQ(e.Message(), c.Message) << c.RetryAfter;
+        }
+    }
+    EXPECT_THROW(FFetcher.Get(FServer.Url("/status/429")), ETooManyRequests);
 }
 
 TEST_F(HttpFetcherTest, RefusesAnEmptyBody) {

@@ -115,6 +115,23 @@ TEST_F(LocalFileProviderTest, KeepsTheLastBarOfADayAndOnlyTheRequestedDays) {
     EXPECT_EQ(FSeries[0].Close, 31.5);
 }
 
+TEST_F(LocalFileProviderTest, ReadsNumbersWithAnExponentAndRefusesLettersBetweenDigits) {
+    // As statistics tools export them.
+    Load("prices.csv",
+         "Date,Open,High,Low,Close,Volume\n2024-03-01,9.4e1,9.6e1,93,9.5e1,1.2E+06\n"
+         "2024-03-04,95,96,94,12a34,1000\n2024-03-05,95,97,94,96,12a34\n");
+    ASSERT_EQ(FSeries.Count(), 2);
+    EXPECT_EQ(FSeries[0].Close, 95);
+    EXPECT_EQ(FSeries[0].Open, 94);
+    EXPECT_EQ(FSeries[0].Volume, 1'200'000);
+    EXPECT_EQ(FSeries[1].Volume, 0);
+    ASSERT_EQ(FReport.Issues().size(), 1u);
+    EXPECT_EQ(FReport.Issues()[0].LineNo, 3);
+    EXPECT_EQ(FReport.Issues()[0].Message, "cloture illisible \"12a34\"");
+    EXPECT_THAT(FReport.Warnings(),
+                ::testing::Contains("Volumes illisibles sur certaines lignes : remplaces par 0"));
+}
+
 TEST_F(LocalFileProviderTest, IsNamedAfterTheFileWithoutItsFolder) {
     EXPECT_EQ(TLocalFileProvider((FFolder.Path() / "RNO.PA.csv").string()).Name(),
               "Fichier RNO.PA.csv");

@@ -47,6 +47,9 @@ protected:
         FFolder.Write("DIV.PA.csv",
                       "Date;Cloture;Volume;Dividendes\n"
                       "04/03/2024;10,5;100;0\n05/03/2024;10,75;120;0,8\n06/03/2024;11;90;\n");
+        // The close of its second session is no price: the file's reader refuses that row.
+        FFolder.Write("ODD.PA.csv",
+                      "Date;Cloture\n04/03/2024;10,5\n05/03/2024;2e9\n06/03/2024;11\n");
         FFolder.Write(TQuoteStore::NamesFileName, "RNO.PA;Renault SA\n");
         FServer = std::make_unique<TQuoteServer>(TQuoteStore::Load({FFolder.Path(), false}));
         FPort = FServer->Start("127.0.0.1", 0);
@@ -110,6 +113,21 @@ TEST_F(QuoteServerTest, ServesTheDividendsColumn) {
     ASSERT_EQ(FSeries.DividendCount(), 1);
     EXPECT_EQ(FSeries.Dividends()[0].Date, EncodeDate(2024, 3, 5));
     EXPECT_EQ(FSeries.Dividends()[0].Amount, 0.8);
+}
+
+TEST_F(QuoteServerTest, TheRowsItsFileReaderRefusedAreSaidAndReachTheAnswersReport) {
+    EXPECT_EQ(FServer->Store().RejectedLines(),
+              std::vector<std::string>{"ODD.PA.csv : Ligne 3 ignoree : prix aberrant"});
+    Load("ODD.PA", EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 8));
+    EXPECT_EQ(FSeries.Count(), 2);
+    EXPECT_EQ(FReport.Accepted(), 2);
+    ASSERT_EQ(FReport.Rejected(), 1);
+    EXPECT_EQ(FReport.Issues()[0].LineNo, 3);
+    EXPECT_EQ(FReport.Issues()[0].Message, "prix aberrant");
+    // A file read whole tells nothing more.
+    FReport.Clear();
+    Load("DIV.PA", EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 8));
+    EXPECT_EQ(FReport.Rejected(), 0);
 }
 
 TEST_F(QuoteServerTest, AnswersAnUnknownSymbolWithTheErrorDocument) {

@@ -122,6 +122,24 @@ TEST_F(BatchRunTest, BacktestRunsOverTheListForTheChosenPeriod) {
     EXPECT_TRUE(backtest->isEnabled());
 }
 
+TEST_F(BatchRunTest, ABacktestOnStoredDataSaysSoInTheStatusBar) {
+    StartQuoteService();
+    UseSymbols("AI.PA\nBN.PA\n");
+    Child<QComboBox>("years")->setCurrentIndex(0);
+    Form().BacktestClick();
+    WaitIdle();
+    EXPECT_EQ(Form().StatusText(), "Backtest termine");
+
+    FServer->Stop();
+    SetClock([]() { return test::DemoToday() + 2; });
+    Form().BacktestClick();
+    WaitIdle();
+    const QString line = QStringLiteral(
+        "2 titre(s) sur donnees en cache, derniere seance 22/02/2021 : service injoignable");
+    EXPECT_EQ(Form().StatusText(), QStringLiteral("Backtest : ") + line);
+    EXPECT_TRUE(Form().LogText().contains(line));
+}
+
 TEST_F(BatchRunTest, ClosingDuringARunStopsItAndWaits) {
     StartQuoteService();
     UseSymbols("AI.PA\nBN.PA\n");

@@ -219,7 +219,7 @@ int LaunchWindow(std::ostream& AErr) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         AErr << "Notification cliquee, mais la fenetre ne demarre pas : " << args[0] << " : "
-             << std::strerror(spawned) << "\n";
+             << SystemErrorText(spawned) << "\n";
         return 0;
     }
     AErr << Format("Notification cliquee : fenetre de Cotalys ouverte (processus %d)", pid) << "\n";

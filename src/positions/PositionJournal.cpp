@@ -178,7 +178,7 @@ TPositionJournal::TPositionJournal(const std::filesystem::path& AFolder, int ABu
     std::filesystem::create_directories(AFolder, error);
     if (error) {
         throw EPositionError(Format("Dossier du journal des positions %s inutilisable : %s",
-                                    AFolder.string(), error.message()));
+                                    AFolder.string(), SystemErrorText(error)));
     }
     const bool existed = std::filesystem::exists(FFile, error);
     try {

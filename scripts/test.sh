@@ -32,7 +32,8 @@ package_root=$(mktemp -d)
 cpack --config build/ci/CPackConfig.cmake -G DEB -B "$package_root/out" >/dev/null
 deb=$(ls "$package_root"/out/cotalys_*.deb)
 dpkg-deb -x "$deb" "$package_root/root"
-for file in usr/bin/cotalys usr/share/applications/cotalys.desktop \
+for file in usr/bin/cotalys usr/share/applications/io.github.cotalys.Cotalys.desktop \
+  usr/share/metainfo/io.github.cotalys.Cotalys.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/cotalys.svg usr/share/cotalys/demo/AI.PA.csv; do
   test -f "$package_root/root/$file" || { echo "absent du paquet : $file"; exit 1; }
 done

@@ -23,7 +23,8 @@ QString FromUtf8(const std::string& AText) {
 
 }  // namespace
 
-const char* const DesktopEntryName = "cotalys";
+const char* const DesktopEntryName = "io.github.cotalys.Cotalys";
+const char* const IconName = "cotalys";
 
 void SendDesktopNotification(const TScanNotice& ANotice) {
     // The command line runs without a Qt application; the bus connection needs one.
@@ -51,7 +52,7 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
                                                                QStringLiteral("Notify"));
             QVariantMap hints;
             hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopEntryName));
-            call << QStringLiteral("Cotalys") << 0u << QString::fromLatin1(DesktopEntryName)
+            call << QStringLiteral("Cotalys") << 0u << QString::fromLatin1(IconName)
                  << FromUtf8(ANotice.Title) << FromUtf8(ANotice.Body).toHtmlEscaped()
                  << QStringList{QStringLiteral("default"), QStringLiteral("Ouvrir Cotalys")}
                  << hints << -1;

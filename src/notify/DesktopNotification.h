@@ -5,9 +5,11 @@
 
 namespace cotalys {
 
-// The program's desktop entry ("cotalys.desktop" without its extension): the notification
-// names it so that a click on it opens Cotalys.
+// The program's desktop entry (its file name without ".desktop", which is also the software
+// centre's id of the program): the notification names it so that a click on it opens Cotalys.
 extern const char* const DesktopEntryName;
+// The icon of the program in the desktop's icon theme.
+extern const char* const IconName;
 
 // The desktop could not show the notification: no session bus, no service on it, or a refusal.
 class ENotificationNotShown : public EFinanceError {

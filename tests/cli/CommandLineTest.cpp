@@ -848,7 +848,7 @@ TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
     EXPECT_EQ(got.Summary.toStdString(), expected.Title);
     EXPECT_EQ(got.Body.toStdString(), expected.Body);
     EXPECT_EQ(got.AppName, "Cotalys");
-    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "cotalys");
+    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "io.github.cotalys.Cotalys");
 
     // One line per run, the last one with the scan's figures.
     const std::optional<TScanLogEntry> last = LastScanLogEntry(log);

@@ -161,7 +161,7 @@ TEST_F(DesktopNotificationTest, TheServiceReceivesTitleEscapedBodyAndDesktopEntr
     EXPECT_EQ(got.Summary, "Cotalys : 1 signal(s) ce soir");
     // The body may be read as markup: a symbol's characters never become tags.
     EXPECT_EQ(got.Body, "&lt;b&gt;A&amp;B.PA&lt;/b&gt; : 3 titre(s)");
-    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "cotalys");
+    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "io.github.cotalys.Cotalys");
     EXPECT_TRUE(got.Actions.contains("default"));
 }
 

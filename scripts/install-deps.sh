@@ -14,7 +14,7 @@ packages=(
   fonts-noto-core fonts-dejavu-core
   xvfb xauth xdotool
   dbus-daemon dbus-bin dpkg-dev
-  appstream
+  appstream systemd
   openssl ca-certificates
 )
 

@@ -374,7 +374,7 @@ void AddScheduleCommand(CLI::App& AApp, TCommandRun& ARun) {
     action("enable", "Planifier le scanner et sa notification du lundi au vendredi",
            TScheduleAction::scEnable,
            FooterLine("1", "aussi sans session systemd : ligne crontab affichee"))
-        ->add_option("--time", options->Time, "Heure locale du scan, par defaut 18:15")
+        ->add_option("--time", options->Time, "Heure de Paris du scan, par defaut 18:15")
         ->type_name("HH:MM");
     action("disable", "Arreter le scan planifie et retirer ses unites", TScheduleAction::scDisable,
            "");

@@ -1,6 +1,7 @@
 #include "cli/Schedule.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "core/Core.h"
 
@@ -48,13 +49,64 @@ std::string CronWord(const std::filesystem::path& AProgram) {
     return word + "'";
 }
 
+// The weekday line of a timer at ATime, Paris time.
+std::string CalendarLine(const TScheduleTime& ATime) {
+    return "OnCalendar=Mon..Fri *-*-* " + TimeText(ATime) + ":00 Europe/Paris\n";
+}
+
+// The difference between local and Paris time at AUnixSeconds, in seconds.
+int LocalMinusParis(std::int64_t AUnixSeconds) {
+    return LocalUtcOffset(AUnixSeconds) - ParisUtcOffset(AUnixSeconds);
+}
+
+}  // namespace
+
 std::string TimeText(const TScheduleTime& ATime) {
     char text[8] = {};
     std::snprintf(text, sizeof text, "%02d:%02d", ATime.Hour, ATime.Minute);
     return text;
 }
 
-}  // namespace
+TShiftedTime ShiftTime(const TScheduleTime& ATime, int AFromOffset, int AToOffset) {
+    constexpr int MinutesPerDay = 24 * 60;
+    const int minutes = ATime.Hour * 60 + ATime.Minute + (AToOffset - AFromOffset) / 60;
+    // Floor division: a time before midnight belongs to the day before.
+    const int dayShift =
+        minutes >= 0 ? minutes / MinutesPerDay : -((-minutes - 1) / MinutesPerDay) - 1;
+    const int inDay = minutes - dayShift * MinutesPerDay;
+    return {{inDay / 60, inDay % 60}, dayShift};
+}
+
+int LocalUtcOffset(std::int64_t AUnixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(AUnixSeconds);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(tm.tm_gmtoff);
+}
+
+std::string WeekdaysText(const TShiftedTime& ALocal) {
+    if (ALocal.DayShift > 0) {
+        return "du mardi au samedi";
+    }
+    if (ALocal.DayShift < 0) {
+        return "du dimanche au jeudi";
+    }
+    return "du lundi au vendredi";
+}
+
+TCronTime CronTimeOf(const TScheduleTime& AParisTime, std::int64_t ANow) {
+    TCronTime cron;
+    const int difference = LocalMinusParis(ANow);
+    cron.Local = ShiftTime(AParisTime, 0, difference);
+    // Each day of the coming year, at the same hour: clocks change on a night between two days.
+    for (int day = 1; day <= 366 && !cron.ShiftsWithDaylightSaving; ++day) {
+        cron.ShiftsWithDaylightSaving =
+            LocalMinusParis(ANow + static_cast<std::int64_t>(day) * SecondsPerDay) != difference;
+    }
+    return cron;
+}
 
 bool ParseScheduleTime(const std::string& AText, TScheduleTime& ATime) {
     TScheduleTime time;
@@ -84,24 +136,24 @@ std::string ScanTimerText(const TScheduleTime& ATime) {
     return "[Unit]\n"
            "Description=Cotalys : scanner du jour apres la cloture, du lundi au vendredi a " +
            TimeText(ATime) +
+           " heure de Paris\n"
            "\n"
-           "\n"
-           "[Timer]\n"
-           "OnCalendar=Mon..Fri *-*-* " +
-           TimeText(ATime) +
-           ":00\n"
+           "[Timer]\n" +
+           CalendarLine(ATime) +
            "Persistent=true\n"
            "\n"
            "[Install]\n"
            "WantedBy=timers.target\n";
 }
 
-std::string ScanCrontabLine(const std::filesystem::path& AProgram, const TScheduleTime& ATime,
+std::string ScanCrontabLine(const std::filesystem::path& AProgram, const TShiftedTime& ALocal,
                             unsigned AUserId) {
+    // Monday to Friday in Paris, carried to the local day: cron counts Sunday as 0.
     return Format(
-        "%d %d * * 1-5 DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/%d/bus %s scan "
+        "%d %d * * %d-%d DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/%d/bus %s scan "
         "--notify",
-        ATime.Minute, ATime.Hour, AUserId, CronWord(AProgram));
+        ALocal.Time.Minute, ALocal.Time.Hour, 1 + ALocal.DayShift, 5 + ALocal.DayShift, AUserId,
+        CronWord(AProgram));
 }
 
 std::string ScheduledTimeOf(const std::string& ATimerText) {

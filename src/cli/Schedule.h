@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -10,10 +11,11 @@
 namespace cotalys {
 
 // The daily scan run on its own after the close: the systemd user service and timer that start
-// "cotalys scan --notify" on weekdays, or the equivalent crontab line where there is no systemd
-// user session. Nothing here runs systemd: these are the texts and the places of the files.
+// "cotalys scan --notify" on weekdays at a time of the Paris exchange, or the equivalent crontab
+// line where there is no systemd user session. Nothing here runs systemd: these are the texts
+// and the places of the files.
 
-// The time of day of the scheduled scan, local time.
+// A time of day of the scheduled scan: Paris time, the exchange's, unless said otherwise.
 struct TScheduleTime {
     int Hour = 18;
     int Minute = 15;
@@ -21,6 +23,30 @@ struct TScheduleTime {
 
 // "HH:MM" (00:00 to 23:59) read into ATime; false for anything else.
 bool ParseScheduleTime(const std::string& AText, TScheduleTime& ATime);
+// "HH:MM".
+std::string TimeText(const TScheduleTime& ATime);
+
+// A time of day carried to another time zone, and the day it fell on there: +1 the next day, -1
+// the day before.
+struct TShiftedTime {
+    TScheduleTime Time;
+    int DayShift = 0;
+};
+// ATime at AFromOffset seconds east of UTC, as read at AToOffset.
+TShiftedTime ShiftTime(const TScheduleTime& ATime, int AFromOffset, int AToOffset);
+// The machine's offset from UTC at AUnixSeconds, in seconds east (TZ and daylight-saving time).
+int LocalUtcOffset(std::int64_t AUnixSeconds);
+// "du lundi au vendredi" for the days of ALocal's shift: "du mardi au samedi" one day later.
+std::string WeekdaysText(const TShiftedTime& ALocal);
+
+// Where cron, which knows only the machine's local time, must run a scan at AParisTime: the
+// local time on the day of ANow, and whether that shifts within the following year because the
+// two zones change to and from summer time on different days (or one of them never does).
+struct TCronTime {
+    TShiftedTime Local;
+    bool ShiftsWithDaylightSaving = false;
+};
+TCronTime CronTimeOf(const TScheduleTime& AParisTime, std::int64_t ANow);
 
 // The systemd user unit folder: "systemd/user" under the configuration base (ConfigHome).
 std::filesystem::path UserUnitDir();
@@ -29,12 +55,12 @@ inline constexpr const char* ScanTimerName = "cotalys-scan.timer";
 
 // The one-shot service that runs AProgram's scan with its notification.
 std::string ScanServiceText(const std::filesystem::path& AProgram);
-// The timer that starts the service on weekdays at ATime, catching up a missed run at the next
-// start of the user's session (Persistent=true).
+// The timer that starts the service on weekdays at ATime, Paris time, catching up a missed run at
+// the next start of the user's session (Persistent=true).
 std::string ScanTimerText(const TScheduleTime& ATime);
-// The crontab line of the same run; AUserId names the user's session bus, so that the
-// notification reaches the desktop.
-std::string ScanCrontabLine(const std::filesystem::path& AProgram, const TScheduleTime& ATime,
+// The crontab line of the same run at ALocal, the machine's local time; AUserId names the user's
+// session bus, so that the notification reaches the desktop.
+std::string ScanCrontabLine(const std::filesystem::path& AProgram, const TShiftedTime& ALocal,
                             unsigned AUserId);
 // "18:15" as the timer written in ATimerText runs it; empty when it holds no OnCalendar line.
 std::string ScheduledTimeOf(const std::string& ATimerText);

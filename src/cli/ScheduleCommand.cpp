@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -77,6 +78,31 @@ std::filesystem::path RunningProgram() {
     return ec ? ExecutableDir() / "cotalys" : program;
 }
 
+// "du lundi au vendredi a 18:15 heure de Paris, soit 04:15 heure locale du mardi au samedi": the
+// days and time of a scan at AParis, and its time on the machine's clock today (with the days
+// when they differ).
+std::string ScheduleText(const TScheduleTime& AParis) {
+    const TShiftedTime local = CronTimeOf(AParis, std::time(nullptr)).Local;
+    return "du lundi au vendredi a " + TimeText(AParis) + " heure de Paris, soit " +
+           TimeText(local.Time) + " heure locale" +
+           (local.DayShift == 0 ? std::string() : " " + WeekdaysText(local));
+}
+
+// The crontab line of a scan at AParis, written on AOut, with on AErr what cron does not know: the
+// local time it stands for and that it moves when only one of the two zones changes its clocks.
+void PrintCrontabLine(const std::filesystem::path& AProgram, const TScheduleTime& AParis,
+                      std::ostream& AOut, std::ostream& AErr) {
+    const TCronTime cron = CronTimeOf(AParis, std::time(nullptr));
+    AErr << "cron ne connait que l'heure locale : " << TimeText(AParis) << " heure de Paris est "
+         << TimeText(cron.Local.Time) << " heure locale " << WeekdaysText(cron.Local) << ".\n";
+    if (cron.ShiftsWithDaylightSaving) {
+        AErr << "Attention : l'ecart avec l'heure de Paris change avec l'heure d'ete ; la ligne "
+                "sera a corriger au prochain changement d'heure.\n";
+    }
+    AErr << "Ligne equivalente a ajouter avec crontab -e :\n";
+    AOut << ScanCrontabLine(AProgram, cron.Local, getuid()) << "\n";
+}
+
 int EnableSchedule(const TScheduleOptions& AOptions, std::ostream& AOut, std::ostream& AErr) {
     TScheduleTime time;
     if (!ParseScheduleTime(AOptions.Time, time)) {
@@ -96,12 +122,11 @@ int EnableSchedule(const TScheduleOptions& AOptions, std::ostream& AOut, std::os
     }
     if (result.ExitCode != 0) {
         AErr << "Pas de session systemd utilisateur joignable (" << FirstLine(result.Output)
-             << ") : le scan planifie n'est pas active.\n"
-             << "Ligne equivalente a ajouter avec crontab -e :\n";
-        AOut << ScanCrontabLine(program, time, getuid()) << "\n";
+             << ") : le scan planifie n'est pas active.\n";
+        PrintCrontabLine(program, time, AOut, AErr);
         return ExitFailure;
     }
-    AOut << "Scan planifie active : du lundi au vendredi a " << AOptions.Time
+    AOut << "Scan planifie active : " << ScheduleText(time)
          << ", puis une notification sur le bureau\n";
     return ExitSuccess;
 }
@@ -140,9 +165,12 @@ int ScheduleStatus(std::ostream& AOut) {
         AOut << "Scan planifie : non (cotalys schedule enable pour l'activer)\n";
     } else {
         const std::string time = ScheduledTimeOf(ReadFileBytes(timer));
+        TScheduleTime paris;
+        const bool known = ParseScheduleTime(time, paris);
         const TChildResult enabled = RunSystemctl({"is-enabled", ScanTimerName});
         if (enabled.ExitCode == 0) {
-            AOut << "Scan planifie : oui, du lundi au vendredi a " << time << "\n";
+            AOut << "Scan planifie : oui, "
+                 << (known ? ScheduleText(paris) : std::string("a une heure inconnue")) << "\n";
             const TChildResult next = RunSystemctl(
                 {"show", ScanTimerName, "--property=NextElapseUSecRealtime", "--value"});
             const std::string when = FirstLine(next.Output);

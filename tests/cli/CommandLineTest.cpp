@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/Schedule.h"
 #include "notify/NotificationServer.h"
 #include "notify/Notify.h"
 #include "providers/Providers.h"
@@ -689,6 +691,9 @@ TEST(CommandLine, TheStoreIsSeededFromFilesAndStandsInForTheService) {
     EXPECT_NE(RunProgram({"store", "status"}).Out.find("1 symbole(s), "), std::string::npos);
 }
 
+// Paris's own time zone as a POSIX rule, which needs no time zone database.
+const char* const ParisZone = "CET-1CEST,M3.5.0,M10.5.0/3";
+
 // A folder of the test's own first on PATH, holding a "systemctl" that appends its arguments to
 // calls.txt, prints ALines and ends with AExitCode; the environment of a run that finds it,
 // with its units and its state in folders of the test.
@@ -712,7 +717,8 @@ public:
     TEnvironment Environment() const {
         return {{"XDG_CONFIG_HOME", FConfig.Path().c_str()},
                 {"XDG_STATE_HOME", FState.Path().c_str()},
-                {"PATH", FPath.c_str()}};
+                {"PATH", FPath.c_str()},
+                {"TZ", ParisZone}};
     }
     std::filesystem::path Calls() const { return FBin.Path() / "calls.txt"; }
     std::filesystem::path Units() const { return FConfig.Path() / "systemd/user"; }
@@ -733,9 +739,10 @@ TEST(CommandLine, ScheduleEnablesReportsAndDisablesTheTimer) {
     EXPECT_EQ(result.Err, "");
     test::ExpectInOrder(
         result.Out, {"Unites ecrites : " + (systemctl.Units() / "cotalys-scan.service").string(),
-                     "Scan planifie active : du lundi au vendredi a 18:40"});
+                     "Scan planifie active : du lundi au vendredi a 18:40 heure de Paris, soit "
+                     "18:40 heure locale, puis"});
     EXPECT_NE(test::ReadAll(systemctl.Units() / "cotalys-scan.timer")
-                  .find("OnCalendar=Mon..Fri *-*-* 18:40:00\nPersistent=true\n"),
+                  .find("OnCalendar=Mon..Fri *-*-* 18:40:00 Europe/Paris\nPersistent=true\n"),
               std::string::npos);
     EXPECT_NE(test::ReadAll(systemctl.Units() / "cotalys-scan.service")
                   .find("ExecStart=\"" + std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
@@ -746,7 +753,8 @@ TEST(CommandLine, ScheduleEnablesReportsAndDisablesTheTimer) {
 
     result = RunProgram({"schedule", "status"}, systemctl.Environment());
     EXPECT_EQ(result.Out,
-              "Scan planifie : oui, du lundi au vendredi a 18:40\n"
+              "Scan planifie : oui, du lundi au vendredi a 18:40 heure de Paris, soit 18:40 heure "
+              "locale\n"
               "Prochain passage : lun. 2021-02-22 18:40:00 CET\n"
               "Dernier passage : aucun\n");
     std::filesystem::create_directories(systemctl.State());
@@ -783,6 +791,8 @@ TEST(CommandLine, WithoutSystemdUserSessionScheduleGivesTheCrontabLine) {
                                   (missing ? "systemctl introuvable"
                                            : "Failed to connect to bus: No medium found") +
                                   ") : le scan planifie n'est pas active.\n"
+                                  "cron ne connait que l'heure locale : 18:15 heure de Paris est "
+                                  "18:15 heure locale du lundi au vendredi.\n"
                                   "Ligne equivalente a ajouter avec crontab -e :\n");
         EXPECT_NE(result.Out.find("\n15 18 * * 1-5 DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/" +
                                   std::to_string(getuid()) + "/bus '" +
@@ -798,7 +808,22 @@ TEST(CommandLine, WithoutSystemdUserSessionScheduleGivesTheCrontabLine) {
                   0u)
             << result.Out;
     }
-    const TProcessResult result = RunProgram({"schedule", "enable", "--time", "25:00"});
+    // Far from Paris, cron's local time is worked out and said to move with summer time.
+    TFakeSystemctl noumea(1);
+    TEnvironment environment = noumea.Environment();
+    environment.back().second = "<+11>-11";
+    TProcessResult result = RunProgram({"schedule", "enable"}, environment);
+    EXPECT_EQ(result.ExitCode, 1);
+    const int hour = (18 - ParisUtcOffset(std::time(nullptr)) / 3600 + 11) % 24;
+    test::ExpectInOrder(
+        result.Err,
+        {"18:15 heure de Paris est " + TimeText({hour, 15}) + " heure locale du mardi au samedi",
+         "\nAttention : l'ecart avec l'heure de Paris change avec l'heure d'ete"});
+    EXPECT_NE(result.Out.find(Format("\n15 %d * * 2-6 DBUS_SESSION_BUS_ADDRESS=", hour)),
+              std::string::npos)
+        << result.Out;
+
+    result = RunProgram({"schedule", "enable", "--time", "25:00"});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_EQ(result.Err, "Heure invalide pour --time : 25:00 (attendu HH:MM, de 00:00 a 23:59)\n");
 }

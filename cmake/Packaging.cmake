@@ -16,7 +16,7 @@ the entry signals, sizes the position, backtests the signal over the index\n\
 and scans the index every evening. A command line does the same without\n\
 a window, and can schedule the evening scan with a desktop notification.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "cotalys")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${COTALYS_PACKAGE_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")

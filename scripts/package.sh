@@ -11,7 +11,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOTALYS_BUILD_TESTS=OFF
-cmake --build "$dir" -j "$(nproc)" --target cotalys
+cmake --build "$dir" -j "$(nproc)" --target cotalys cotalys_generated
 (cd "$dir" && cpack -G DEB)
 deb=$(ls -t "$dir"/cotalys_*.deb | head -1)
 echo "Paquet : $deb"

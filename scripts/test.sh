@@ -34,9 +34,15 @@ deb=$(ls "$package_root"/out/cotalys_*.deb)
 dpkg-deb -x "$deb" "$package_root/root"
 for file in usr/bin/cotalys usr/share/applications/io.github.cotalys.Cotalys.desktop \
   usr/share/metainfo/io.github.cotalys.Cotalys.metainfo.xml \
-  usr/share/icons/hicolor/scalable/apps/cotalys.svg usr/share/cotalys/demo/AI.PA.csv; do
+  usr/share/icons/hicolor/scalable/apps/cotalys.svg usr/share/cotalys/demo/AI.PA.csv \
+  usr/lib/systemd/user/cotalys-scan.service usr/lib/systemd/user/cotalys-scan.timer; do
   test -f "$package_root/root/$file" || { echo "absent du paquet : $file"; exit 1; }
 done
+# The packaged units run the packaged program, at the exchange's time.
+grep -qx 'ExecStart="/usr/bin/cotalys" scan --notify' \
+  "$package_root/root/usr/lib/systemd/user/cotalys-scan.service"
+grep -qx 'OnCalendar=Mon..Fri \*-\*-\* 18:15:00 Europe/Paris' \
+  "$package_root/root/usr/lib/systemd/user/cotalys-scan.timer"
 "$package_root/root/usr/bin/cotalys" --version | grep -qx "Cotalys [0-9.]*"
 rm -rf "$package_root"
 

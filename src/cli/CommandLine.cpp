@@ -357,8 +357,9 @@ void AddScheduleCommand(CLI::App& AApp, TCommandRun& ARun) {
         AApp, "schedule", "Scanner du jour lance seul apres la cloture (systemd utilisateur)");
     command->require_subcommand(1);
     const std::string files =
-        FooterLine("unites systemd (ecrites)", (UserUnitDir() / ScanTimerName).string()) +
-        FooterLine("", std::string("et ") + ScanServiceName) +
+        FooterLine("unites systemd (ecrites)", (UserUnitDir() / ScanTimerDropInName).string()) +
+        FooterLine("",
+                   "ou " + (UserUnitDir() / ScanTimerName).string() + " et " + ScanServiceName) +
         FooterLine("journal des scans (lu)", ScanLogFile().string());
     command->footer(SubcommandFooter(AApp, files));
     const auto action = [&](const char* AName, const char* ADescription, TScheduleAction AAction,

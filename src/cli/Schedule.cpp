@@ -156,6 +156,40 @@ std::string ScanCrontabLine(const std::filesystem::path& AProgram, const TShifte
         CronWord(AProgram));
 }
 
+std::filesystem::path PackagedUnitDir(const std::filesystem::path& AProgram) {
+    return AProgram.parent_path().parent_path() / "lib" / "systemd" / "user";
+}
+
+std::string ScanTimerDropInText(const TScheduleTime& ATime) {
+    // The empty OnCalendar= clears the packaged time before the user's own is added.
+    return "[Timer]\n"
+           "OnCalendar=\n" +
+           CalendarLine(ATime);
+}
+
+std::optional<TShiftedTime> CrontabScanTime(const std::string& ACrontab) {
+    std::size_t start = 0;
+    while (start < ACrontab.size()) {
+        std::size_t end = ACrontab.find('\n', start);
+        if (end == std::string::npos) {
+            end = ACrontab.size();
+        }
+        const std::string line = ACrontab.substr(start, end - start);
+        start = end + 1;
+        int minute = 0, hour = 0, first = 0, last = 0, read = 0;
+        if (line.find("cotalys") == std::string::npos ||
+            line.find(" scan --notify") == std::string::npos ||
+            std::sscanf(line.c_str(), "%d %d * * %d-%d %n", &minute, &hour, &first, &last, &read) !=
+                4 ||
+            read == 0 || minute < 0 || minute > 59 || hour < 0 || hour > 23 || last - first != 4 ||
+            first < 0 || first > 2) {
+            continue;
+        }
+        return TShiftedTime{{hour, minute}, first - 1};
+    }
+    return std::nullopt;
+}
+
 std::string ScheduledTimeOf(const std::string& ATimerText) {
     const std::string key = "OnCalendar=Mon..Fri *-*-* ";
     const std::size_t at = ATimerText.find(key);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,14 @@ TCronTime CronTimeOf(const TScheduleTime& AParisTime, std::int64_t ANow);
 
 // The systemd user unit folder: "systemd/user" under the configuration base (ConfigHome).
 std::filesystem::path UserUnitDir();
+// Where the package puts the units for every user, beside AProgram's own folder: /usr/bin/cotalys
+// finds them in /usr/lib/systemd/user. Removing the package removes them, so nothing is left to
+// run a program that is gone.
+std::filesystem::path PackagedUnitDir(const std::filesystem::path& AProgram);
 inline constexpr const char* ScanServiceName = "cotalys-scan.service";
 inline constexpr const char* ScanTimerName = "cotalys-scan.timer";
+// The user's own time of the packaged timer, a drop-in under UserUnitDir.
+inline constexpr const char* ScanTimerDropInName = "cotalys-scan.timer.d/heure.conf";
 
 // The one-shot service that runs AProgram's scan with its notification.
 std::string ScanServiceText(const std::filesystem::path& AProgram);
@@ -62,7 +69,13 @@ std::string ScanTimerText(const TScheduleTime& ATime);
 // session bus, so that the notification reaches the desktop.
 std::string ScanCrontabLine(const std::filesystem::path& AProgram, const TShiftedTime& ALocal,
                             unsigned AUserId);
-// "18:15" as the timer written in ATimerText runs it; empty when it holds no OnCalendar line.
+// The drop-in that moves the packaged timer to ATime, Paris time.
+std::string ScanTimerDropInText(const TScheduleTime& ATime);
+// The local time and days of the scan line of a crontab's text ("crontab -l"); none when no line
+// runs Cotalys's scan.
+std::optional<TShiftedTime> CrontabScanTime(const std::string& ACrontab);
+// "18:15" as the timer (or drop-in) written in ATimerText runs it; empty when it holds no
+// OnCalendar line.
 std::string ScheduledTimeOf(const std::string& ATimerText);
 
 // The end of "scan --notify": the desktop notification of ARows (a line on AErr when it cannot

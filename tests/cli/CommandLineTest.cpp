@@ -42,7 +42,7 @@ using TEnvironment = std::vector<std::pair<const char*, const char*>>;
 
 // In a child process: the program with AArgs and the changes of AEnvironment; never returns.
 [[noreturn]] void ExecProgram(const std::vector<std::string>& AArgs,
-                              const TEnvironment& AEnvironment) {
+                              const TEnvironment& AEnvironment, const std::string& AProgram) {
     for (const auto& [name, value] : AEnvironment) {
         if (value == nullptr) {
             unsetenv(name);
@@ -50,7 +50,7 @@ using TEnvironment = std::vector<std::pair<const char*, const char*>>;
             setenv(name, value, 1);
         }
     }
-    std::vector<std::string> args = {COTALYS_EXECUTABLE};
+    std::vector<std::string> args = {AProgram};
     args.insert(args.end(), AArgs.begin(), AArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -63,14 +63,15 @@ using TEnvironment = std::vector<std::pair<const char*, const char*>>;
 
 // Starts the program with AArgs, its output and errors going to files of AFolder.
 pid_t Start(const std::vector<std::string>& AArgs, const test::TempDir& AFolder,
-            const TEnvironment& AEnvironment = {}) {
+            const TEnvironment& AEnvironment = {},
+            const std::string& AProgram = COTALYS_EXECUTABLE) {
     const std::string out = (AFolder.Path() / "out.txt").string();
     const std::string err = (AFolder.Path() / "err.txt").string();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        ExecProgram(AArgs, AEnvironment);
+        ExecProgram(AArgs, AEnvironment, AProgram);
     }
     return pid;
 }
@@ -86,9 +87,10 @@ TProcessResult Finish(pid_t APid, const test::TempDir& AFolder) {
 }
 
 TProcessResult RunProgram(const std::vector<std::string>& AArgs,
-                          const TEnvironment& AEnvironment = {}) {
+                          const TEnvironment& AEnvironment = {},
+                          const std::string& AProgram = COTALYS_EXECUTABLE) {
     const test::TempDir folder;
-    return Finish(Start(AArgs, folder, AEnvironment), folder);
+    return Finish(Start(AArgs, folder, AEnvironment, AProgram), folder);
 }
 
 // The common options that aim the program at the test's quote service and day.
@@ -607,7 +609,7 @@ TEST(CommandLine, TheTerminalGetsLineFeedsOnly) {
     const pid_t pid = forkpty(&terminal, nullptr, &raw, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ExecProgram(Offline({"analyse", "AI.PA"}), {});
+        ExecProgram(Offline({"analyse", "AI.PA"}), {}, COTALYS_EXECUTABLE);
     }
     std::string shown;
     char buffer[4096];
@@ -699,14 +701,25 @@ const char* const ParisZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 // with its units and its state in folders of the test.
 class TFakeSystemctl {
 public:
-    explicit TFakeSystemctl(int AExitCode, const std::string& AOutput = "") {
+    // AFailingVerb, when given, is the one verb that fails with AOutput; every other succeeds.
+    explicit TFakeSystemctl(int AExitCode, const std::string& AOutput = "",
+                            const std::string& AFailingVerb = "") {
+        const std::string failure = (AOutput.empty() ? "" : "echo '" + AOutput + "'\n") + "exit " +
+                                    std::to_string(AExitCode) + "\n";
         const auto script = FBin.Write(
-            "systemctl", "#!/bin/sh\necho \"$@\" >> '" + Calls().string() + "'\n" +
-                             "case \"$2\" in is-enabled) echo enabled;; show) echo 'lun. "
-                             "2021-02-22 18:40:00 CET';; esac\n" +
-                             (AOutput.empty() ? "" : "echo '" + AOutput + "'\n") + "exit " +
-                             std::to_string(AExitCode) + "\n");
+            "systemctl",
+            "#!/bin/sh\necho \"$@\" >> '" + Calls().string() + "'\n" +
+                "case \"$2\" in is-enabled) echo enabled;; show) echo 'lun. "
+                "2021-02-22 18:40:00 CET';; esac\n" +
+                (AFailingVerb.empty() ? failure
+                                      : "[ \"$2\" = " + AFailingVerb + " ] || exit 0\n" + failure));
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        // The user's crontab, never the machine's: the text of crontab.txt when there is one.
+        const auto crontab =
+            FBin.Write("crontab", "#!/bin/sh\n[ \"$1\" = -l ] && [ -f '" + Crontab().string() +
+                                      "' ] && exec /bin/cat '" + Crontab().string() +
+                                      "'\necho 'no crontab for user' >&2\nexit 1\n");
+        std::filesystem::permissions(crontab, std::filesystem::perms::owner_all);
         FPath = FBin.Path().string() + ":" + std::getenv("PATH");
     }
     // Runs with no systemctl at all on PATH.
@@ -721,6 +734,7 @@ public:
                 {"TZ", ParisZone}};
     }
     std::filesystem::path Calls() const { return FBin.Path() / "calls.txt"; }
+    std::filesystem::path Crontab() const { return FBin.Path() / "crontab.txt"; }
     std::filesystem::path Units() const { return FConfig.Path() / "systemd/user"; }
     std::filesystem::path State() const { return FState.Path() / "cotalys"; }
 
@@ -748,8 +762,9 @@ TEST(CommandLine, ScheduleEnablesReportsAndDisablesTheTimer) {
                   .find("ExecStart=\"" + std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
                         "\" scan --notify\n"),
               std::string::npos);
-    EXPECT_EQ(test::ReadAll(systemctl.Calls()),
-              "--user daemon-reload\n--user enable --now cotalys-scan.timer\n");
+    EXPECT_EQ(
+        test::ReadAll(systemctl.Calls()),
+        "--user daemon-reload\n--user daemon-reload\n--user enable --now cotalys-scan.timer\n");
 
     result = RunProgram({"schedule", "status"}, systemctl.Environment());
     EXPECT_EQ(result.Out,
@@ -794,19 +809,35 @@ TEST(CommandLine, WithoutSystemdUserSessionScheduleGivesTheCrontabLine) {
                                   "cron ne connait que l'heure locale : 18:15 heure de Paris est "
                                   "18:15 heure locale du lundi au vendredi.\n"
                                   "Ligne equivalente a ajouter avec crontab -e :\n");
-        EXPECT_NE(result.Out.find("\n15 18 * * 1-5 DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/" +
-                                  std::to_string(getuid()) + "/bus '" +
-                                  std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
-                                  "' scan --notify\n"),
-                  std::string::npos)
-            << result.Out;
+        const std::string line = "15 18 * * 1-5 DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/" +
+                                 std::to_string(getuid()) + "/bus '" +
+                                 std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
+                                 "' scan --notify";
+        EXPECT_EQ(result.Out, line + "\n");
+        // Nothing was written for a session that cannot be reached.
+        EXPECT_FALSE(std::filesystem::exists(systemctl.Units())) << missing;
         result = RunProgram({"schedule", "status"}, systemctl.Environment());
-        EXPECT_EQ(result.Out.rfind("Scan planifie : non, minuteur " +
-                                       (systemctl.Units() / "cotalys-scan.timer").string() +
-                                       " ecrit pour 18:15 mais pas active (",
-                                   0),
-                  0u)
+        EXPECT_EQ(
+            result.Out.rfind("Scan planifie : non (cotalys schedule enable pour l'activer)\n", 0),
+            0u)
             << result.Out;
+
+        // Once the user added the line, status sees it and disable points at it, leaving the
+        // user's crontab as it is.
+        const std::string crontab =
+            "MAILTO=moi\n# 0 7 * * 1-5 /usr/bin/cotalys scan --notify\n" + line + "\n";
+        std::ofstream(systemctl.Crontab()) << crontab;
+        const std::string cronTime =
+            "18:15 heure locale du lundi au vendredi, soit 18:15 heure de Paris";
+        result = RunProgram({"schedule", "status"}, systemctl.Environment());
+        EXPECT_EQ(result.Out.rfind("Scan planifie par cron : " + cronTime + "\n", 0), 0u)
+            << result.Out;
+        result = RunProgram({"schedule", "disable"}, systemctl.Environment());
+        EXPECT_NE(
+            result.Err.find("Ligne crontab du scan (" + cronTime + ") a retirer avec crontab -e\n"),
+            std::string::npos)
+            << result.Err;
+        EXPECT_EQ(test::ReadAll(systemctl.Crontab()), crontab);
     }
     // Far from Paris, cron's local time is worked out and said to move with summer time.
     TFakeSystemctl noumea(1);
@@ -819,13 +850,64 @@ TEST(CommandLine, WithoutSystemdUserSessionScheduleGivesTheCrontabLine) {
         result.Err,
         {"18:15 heure de Paris est " + TimeText({hour, 15}) + " heure locale du mardi au samedi",
          "\nAttention : l'ecart avec l'heure de Paris change avec l'heure d'ete"});
-    EXPECT_NE(result.Out.find(Format("\n15 %d * * 2-6 DBUS_SESSION_BUS_ADDRESS=", hour)),
-              std::string::npos)
+    EXPECT_EQ(result.Out.rfind(Format("15 %d * * 2-6 DBUS_SESSION_BUS_ADDRESS=", hour), 0), 0u)
         << result.Out;
 
     result = RunProgram({"schedule", "enable", "--time", "25:00"});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_EQ(result.Err, "Heure invalide pour --time : 25:00 (attendu HH:MM, de 00:00 a 23:59)\n");
+}
+
+TEST(CommandLine, ATimerSystemdRefusesLeavesTheUnitsAsTheyWere) {
+    TFakeSystemctl systemctl(1, "Failed to enable unit: Access denied", "enable");
+    std::filesystem::create_directories(systemctl.Units());
+    std::ofstream(systemctl.Units() / "cotalys-scan.timer") << "le minuteur d'avant\n";
+    const TProcessResult result =
+        RunProgram({"schedule", "enable", "--time", "18:40"}, systemctl.Environment());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(
+        result.Err.rfind("Minuteur systemd refuse (Failed to enable unit: Access denied) : le "
+                         "scan planifie n'est pas active, unites laissees comme avant.\n",
+                         0),
+        0u)
+        << result.Err;
+    EXPECT_EQ(test::ReadAll(systemctl.Units() / "cotalys-scan.timer"), "le minuteur d'avant\n");
+    EXPECT_FALSE(std::filesystem::exists(systemctl.Units() / "cotalys-scan.service"));
+}
+
+TEST(CommandLine, WithThePackagedUnitsScheduleWritesOnlyTheTime) {
+    // The program installed as the package installs it: PREFIX/bin beside PREFIX/lib/systemd/user.
+    const test::TempDir prefix;
+    std::filesystem::create_directories(prefix.Path() / "bin");
+    std::filesystem::copy_file(COTALYS_EXECUTABLE, prefix.Path() / "bin/cotalys");
+    const auto packaged = prefix.Path() / "lib/systemd/user";
+    std::filesystem::create_directories(packaged);
+    std::ofstream(packaged / "cotalys-scan.service")
+        << ScanServiceText(prefix.Path() / "bin/cotalys");
+    std::ofstream(packaged / "cotalys-scan.timer") << ScanTimerText({18, 15});
+    TFakeSystemctl systemctl(0);
+    const auto run = [&](const std::vector<std::string>& AArgs) {
+        return RunProgram(AArgs, systemctl.Environment(), (prefix.Path() / "bin/cotalys").string())
+            .Out;
+    };
+
+    EXPECT_EQ(
+        run({"schedule", "status"}).rfind("Scan planifie : oui, du lundi au vendredi a 18:15", 0),
+        0u);
+    const auto dropIn = systemctl.Units() / "cotalys-scan.timer.d/heure.conf";
+    EXPECT_EQ(run({"schedule", "enable", "--time", "18:40"}),
+              "Unites ecrites : " + dropIn.string() +
+                  "\nScan planifie active : du lundi au vendredi a 18:40 heure de Paris, soit "
+                  "18:40 heure locale, puis une notification sur le bureau\n");
+    EXPECT_EQ(test::ReadAll(dropIn),
+              "[Timer]\nOnCalendar=\nOnCalendar=Mon..Fri *-*-* 18:40:00 Europe/Paris\n");
+    EXPECT_FALSE(std::filesystem::exists(systemctl.Units() / "cotalys-scan.timer"));
+    EXPECT_EQ(
+        run({"schedule", "status"}).rfind("Scan planifie : oui, du lundi au vendredi a 18:40", 0),
+        0u);
+    run({"schedule", "disable"});
+    EXPECT_FALSE(std::filesystem::exists(dropIn.parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(packaged / "cotalys-scan.timer"));
 }
 
 TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {

@@ -61,6 +61,37 @@ TEST(Schedule, CrontabLineRunsTheSameScanWithTheSessionBus) {
     EXPECT_EQ(ScanCrontabLine("/c", {{23, 30}, -1}, 0).substr(0, 17), "30 23 * * 0-4 DBU");
 }
 
+TEST(Schedule, TheUsersTimeOfThePackagedTimerReplacesItsOwn) {
+    EXPECT_EQ(ScanTimerDropInText({18, 40}),
+              "[Timer]\nOnCalendar=\nOnCalendar=Mon..Fri *-*-* 18:40:00 Europe/Paris\n");
+    EXPECT_EQ(ScheduledTimeOf(ScanTimerDropInText({7, 5})), "07:05");
+    EXPECT_EQ(PackagedUnitDir("/usr/bin/cotalys"), std::filesystem::path("/usr/lib/systemd/user"));
+}
+
+TEST(Schedule, TheScanLineIsFoundInACrontab) {
+    const std::string line = ScanCrontabLine("/usr/bin/cotalys", {{4, 15}, 1}, 1000);
+    const struct {
+        std::string Crontab;
+        bool Found;
+    } cases[] = {
+        {"MAILTO=moi\n" + line + "\n", true},
+        {line, true},
+        {"# " + line + "\n", false},
+        {"0 7 * * 1-5 /usr/bin/sauvegarde --notify\n", false},
+        {"15 4 * * * /usr/bin/cotalys scan --notify\n", false},
+        {"99 4 * * 1-5 /usr/bin/cotalys scan --notify\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TShiftedTime> found = CrontabScanTime(c.Crontab);
+        ASSERT_EQ(found.has_value(), c.Found) << c.Crontab;
+        if (found) {
+            EXPECT_EQ(TimeText(found->Time), "04:15");
+            EXPECT_EQ(found->DayShift, 1);
+        }
+    }
+}
+
 TEST(Schedule, ParisTimesAreCarriedToOtherZonesWithTheirDay) {
     const struct {
         TScheduleTime Time;

@@ -26,6 +26,33 @@ QString FromUtf8(const std::string& AText) {
 const char* const DesktopEntryName = "io.github.cotalys.Cotalys";
 const char* const IconName = "cotalys";
 
+std::string NotificationFailureCause(const QDBusError& AError) {
+    switch (AError.type()) {
+        case QDBusError::ServiceUnknown:
+            return "service de notification absent du bus";
+        case QDBusError::NoReply:
+        case QDBusError::Timeout:
+        case QDBusError::TimedOut:
+            return "le service de notification ne repond pas";
+        case QDBusError::AccessDenied:
+            return "acces refuse par le bus de session";
+        case QDBusError::Disconnected:
+        case QDBusError::NoServer:
+        case QDBusError::NoNetwork:
+        case QDBusError::BadAddress:
+            return "bus de session injoignable";
+        case QDBusError::UnknownMethod:
+        case QDBusError::UnknownInterface:
+        case QDBusError::UnknownObject:
+        case QDBusError::InvalidArgs:
+        case QDBusError::InvalidSignature:
+        case QDBusError::NotSupported:
+            return "le service de notification refuse la demande";
+        default:
+            return "erreur D-Bus " + AError.name().toStdString();
+    }
+}
+
 void SendDesktopNotification(const TScanNotice& ANotice) {
     // The command line runs without a Qt application; the bus connection needs one.
     std::unique_ptr<QCoreApplication> application;
@@ -58,8 +85,7 @@ void SendDesktopNotification(const TScanNotice& ANotice) {
                  << hints << -1;
             const QDBusReply<uint> reply = bus.call(call, QDBus::Block, ReplyTimeoutMs);
             if (!reply.isValid()) {
-                error = "Notification non affichee : service de notification absent du bus (" +
-                        reply.error().message().toStdString() + ")";
+                error = "Notification non affichee : " + NotificationFailureCause(reply.error());
             }
         }
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDBusError>
+#include <string>
+
 #include "core/Core.h"
 #include "notify/ScanNotice.h"
 
@@ -17,6 +20,10 @@ public:
     using EFinanceError::EFinanceError;
     const char* ClassName() const noexcept override { return "ENotificationNotShown"; }
 };
+
+// Why the notification service could not be reached or refused, in French: the bus's own texts
+// are English. An error of no known kind is named by its D-Bus name.
+std::string NotificationFailureCause(const QDBusError& AError);
 
 // Shows ANotice through the freedesktop notification service on the session bus
 // (org.freedesktop.Notifications, method Notify), the body's markup characters escaped. Throws

@@ -201,23 +201,38 @@ TEST(CommandLine, AnalysePrintsTheReviewInOrder) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
         result.Out,
-        {"Chargement AI.PA via Yahoo Finance (JSON) (22/11/2019 -> 22/02/2021)\r\n",
-         "[Yahoo chart JSON] 320 ligne(s) retenue(s), 0 rejetee(s), 0 avertissement(s)\r\n",
-         "AI.PA au 22/02/2021 : cloture 131,20 | MACD(12,26,9)", "\r\nZones (ATR ",
-         "\r\nFiltre : ", " => criteres techniques non reunis\r\n",
+        {"Chargement AI.PA via Yahoo Finance (JSON) (22/11/2019 -> 22/02/2021)\n",
+         "[Yahoo chart JSON] 320 ligne(s) retenue(s), 0 rejetee(s), 0 avertissement(s)\n",
+         "AI.PA au 22/02/2021 : cloture 131,20 | MACD(12,26,9)", "\nZones (ATR ",
+         "\nFiltre : ", " => criteres techniques non reunis\n",
          "Signaux d'entree AI.PA sur la periode affichee : ",
          "Comparaison des reglages du signal (AI.PA, periode affichee, ",
-         "  RSI oblig. + marche > MM50    ", "Comparaison des stops (", "(au moins 10).\r\n"});
+         "  RSI oblig. + marche > MM50    ", "Comparaison des stops (", "(au moins 10).\n"});
     EXPECT_EQ(result.Out.find("indisponible"), std::string::npos);
     EXPECT_EQ(result.Out.find("Note : historique plus court"), std::string::npos);
+    // Redirected output has the line ends of grep, awk and cron mail.
+    EXPECT_EQ(result.Out.find('\r'), std::string::npos);
 }
 
 TEST(CommandLine, AnalyseExportsTheChartAsPng) {
     const test::TOfflineQuotes quotes({"AI.PA", "^FCHI"});
     const test::TempDir folder;
     const std::string png = (folder.Path() / "ai.png").string();
-    const TProcessResult result = RunProgram(Offline({"analyse", "AI.PA", "--png", png}));
+    // As cron runs it: no display, no runtime folder. Qt's warnings about them reach the error
+    // stream only when the run fails.
+    const TEnvironment cron = {{"DISPLAY", nullptr},
+                               {"WAYLAND_DISPLAY", nullptr},
+                               {"QT_QPA_PLATFORM", nullptr},
+                               {"XDG_RUNTIME_DIR", nullptr}};
+    const TProcessResult result = RunProgram(Offline({"analyse", "AI.PA", "--png", png}), cron);
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "Graphique exporte : " + png + "\n");
+    const TProcessResult failed =
+        RunProgram(Offline({"analyse", "AI.PA", "--png",
+                            (folder.Path() / "ai.png/sous-dossier.png").string()}),
+                   cron);
+    EXPECT_EQ(failed.ExitCode, 1);
+    EXPECT_NE(failed.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << failed.Err;
     const std::string bytes = test::ReadAll(png);
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -310,7 +325,7 @@ TEST(CommandLine, AnalyseOfALocalFileWithoutIndex) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
         result.Out,
-        {"Chargement OR.PA via Fichier OR.PA.csv (22/11/2019 -> 22/02/2021)\r\n",
+        {"Chargement OR.PA via Fichier OR.PA.csv (22/11/2019 -> 22/02/2021)\n",
          "Indice ^FCHI indisponible, filtre de marche ignore : ", "Signaux d'entree OR.PA",
          "  RSI oblig. + marche > MM50   indice de marche indisponible"});
 }
@@ -341,8 +356,9 @@ TEST(CommandLine, ScanReadsTheSymbolFileAndWritesItsCsv) {
     test::ExpectInOrder(
         result.Out,
         {"CAC 40 au 22/02/2021 : ", "Scanner du jour : 2 titre(s), donnees au 22/02/2021",
-         "  Portefeuille : ", "(reglages de taille).\r\n",
+         "  Portefeuille : ", "(reglages de taille).\n",
          "Detail du scanner : " + (quotes.Documents() / "Cotalys").string() + "/scanner_"});
+    EXPECT_EQ(result.Out.find('\r'), std::string::npos);
 }
 
 TEST(CommandLine, BacktestPrintsProgressOnErrorsAndTheReportOnOutput) {
@@ -428,7 +444,7 @@ std::filesystem::path NamedFile(const std::string& AReport, const std::string& A
         return {};
     }
     const std::size_t start = at + ACaption.size() + 5;
-    return AReport.substr(start, AReport.find("\r\n", start) - start);
+    return AReport.substr(start, AReport.find("\n", start) - start);
 }
 
 TEST(CommandLine, BacktestSimulatesThePortfolioAndWritesItsDaysAndTrades) {
@@ -441,12 +457,12 @@ TEST(CommandLine, BacktestSimulatesThePortfolioAndWritesItsDaysAndTrades) {
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
         result.Out,
-        {"\r\nSimulation du portefeuille : reglage RSI obligatoire (defaut), capital 20 000 EUR, "
-         "frais personnalises, compte-titres\r\n",
-         "\r\n  Strategie  ", "\r\n  Egal-pondere  ", "\r\n  CAC 40  ",
-         "\r\n  Ecart de rendement annualise avec Egal-pondere : ",
-         "\r\n  Titres : composition actuelle du CAC 40 ; les titres sortis de l'indice pendant la "
-         "periode ne sont pas testes (biais du survivant)\r\nComparaison des stops"});
+        {"\nSimulation du portefeuille : reglage RSI obligatoire (defaut), capital 20 000 EUR, "
+         "frais personnalises, compte-titres\n",
+         "\n  Strategie  ", "\n  Egal-pondere  ", "\n  CAC 40  ",
+         "\n  Ecart de rendement annualise avec Egal-pondere : ",
+         "\n  Titres : composition actuelle du CAC 40 ; les titres sortis de l'indice pendant la "
+         "periode ne sont pas testes (biais du survivant)\nComparaison des stops"});
 
     // One line per session of the index from 19/02/2016 to 19/02/2021.
     int sessions = 0;
@@ -681,8 +697,8 @@ TEST(CommandLine, TheStoreIsSeededFromFilesAndStandsInForTheService) {
     EXPECT_EQ(analysed.ExitCode, 0) << analysed.Err;
     test::ExpectInOrder(
         analysed.Out,
-        {"Service de cotations injoignable : donnees en cache jusqu'au 22/02/2021\r\n",
-         "seance(s) locales, 0 telechargee(s)\r\n", "AI.PA au 22/02/2021 : cloture 131,20"});
+        {"Service de cotations injoignable : donnees en cache jusqu'au 22/02/2021\n",
+         "seance(s) locales, 0 telechargee(s)\n", "AI.PA au 22/02/2021 : cloture 131,20"});
     std::vector<std::string> withoutStore = offline;
     withoutStore.insert(withoutStore.begin(), "--no-store");
     EXPECT_EQ(RunProgram(withoutStore).ExitCode, 1);
@@ -928,9 +944,9 @@ TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
     // No notification service on the bus: the scan still succeeds, with one line saying so.
     TProcessResult result = RunProgram(args, environment);
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_NE(result.Err.find("\nNotification non affichee : service de notification absent du "
-                              "bus ("),
-              std::string::npos)
+    EXPECT_NE(
+        result.Err.find("\nNotification non affichee : service de notification absent du bus\n"),
+        std::string::npos)
         << result.Err;
     const auto lines = [&log] {
         const std::string text = test::ReadAll(log);
@@ -948,7 +964,7 @@ TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
     ASSERT_EQ(server.Received().size(), 1u);
     const test::TReceivedNotification& got = server.Received().front();
     const std::string csv = result.Out.substr(result.Out.find("Detail du scanner : ") + 20);
-    const std::vector<TScanRow> rows = ReadScanCsv(csv.substr(0, csv.find('\r')));
+    const std::vector<TScanRow> rows = ReadScanCsv(csv.substr(0, csv.find('\n')));
     const TScanNotice expected = ScanNotice(rows);
     EXPECT_EQ(got.Summary, "Cotalys : 2 signal(s) ce soir");
     EXPECT_EQ(got.Body, "URW.PA : 85 titre(s)\nKER.PA : 27 titre(s)");

@@ -14,7 +14,7 @@ packages=(
   fonts-noto-core fonts-dejavu-core
   xvfb xauth xdotool
   dbus-daemon dbus-bin dpkg-dev
-  appstream systemd
+  appstream systemd groff-base
   openssl ca-certificates
 )
 

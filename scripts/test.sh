@@ -35,7 +35,8 @@ dpkg-deb -x "$deb" "$package_root/root"
 for file in usr/bin/cotalys usr/share/applications/io.github.cotalys.Cotalys.desktop \
   usr/share/metainfo/io.github.cotalys.Cotalys.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/cotalys.svg usr/share/cotalys/demo/AI.PA.csv \
-  usr/lib/systemd/user/cotalys-scan.service usr/lib/systemd/user/cotalys-scan.timer; do
+  usr/lib/systemd/user/cotalys-scan.service usr/lib/systemd/user/cotalys-scan.timer \
+  usr/share/man/man1/cotalys.1.gz usr/share/bash-completion/completions/cotalys; do
   test -f "$package_root/root/$file" || { echo "absent du paquet : $file"; exit 1; }
 done
 # The packaged units run the packaged program, at the exchange's time.
@@ -44,6 +45,10 @@ grep -qx 'ExecStart="/usr/bin/cotalys" scan --notify' \
 grep -qx 'OnCalendar=Mon..Fri \*-\*-\* 18:15:00 Europe/Paris' \
   "$package_root/root/usr/lib/systemd/user/cotalys-scan.timer"
 "$package_root/root/usr/bin/cotalys" --version | grep -qx "Cotalys [0-9.]*"
+# The manual page is dated and versioned, and bash reads the completion.
+zcat "$package_root/root/usr/share/man/man1/cotalys.1.gz" |
+  grep -q '^\.TH COTALYS 1 "[0-9-]*" "Cotalys [0-9.]*"'
+bash -n "$package_root/root/usr/share/bash-completion/completions/cotalys"
 rm -rf "$package_root"
 
 echo "== Build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -129,10 +129,10 @@ TEST(CommandLine, EveryHelpIsInFrenchAndSaysWhatTheCommandNeedsAndLeaves) {
                                     "REQUIRED", "TEXT", "INT", "Needs", "SUBCOMMAND", "Display"}) {
             EXPECT_EQ(result.Out.find(english), std::string::npos) << english;
         }
-        test::ExpectInOrder(result.Out,
-                            {"Utilisation : cotalys", "Variables d'environnement :\n",
-                             "COTALYS_QUOTE_HOST", "COTALYS_DOCUMENTS_DIR", "COTALYS_CA_BUNDLE",
-                             "Fichiers :\n", "Codes de sortie :\n", "2 ", "arguments invalides"});
+        test::ExpectInOrder(result.Out, {"Utilisation : cotalys", "Variables d'environnement :\n",
+                                         "COTALYS_QUOTE_HOST", "COTALYS_DOCUMENTS_DIR",
+                                         "COTALYS_CACHE_DIR", "COTALYS_CA_BUNDLE", "Fichiers :\n",
+                                         "Codes de sortie :\n", "2 ", "arguments invalides"});
         if (args.size() > 1) {
             test::ExpectInOrder(result.Out, {"Options globales", "--as-of AAAA-MM-JJ",
                                              "--quote-host", "--delay-ms", "--no-store"});
@@ -145,6 +145,24 @@ TEST(CommandLine, EveryHelpIsInFrenchAndSaysWhatTheCommandNeedsAndLeaves) {
     const TProcessResult version = RunProgram({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out.rfind("Cotalys ", 0), 0u) << version.Out;
+    EXPECT_EQ(RunProgram({"-V"}).Out, version.Out);
+}
+
+// "help" alone or before a subcommand gives the same help as --help.
+TEST(CommandLine, HelpBeforeASubcommandIsItsHelp) {
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{}, {"scan"}, {"store", "import"}}) {
+        std::vector<std::string> help = {"help"};
+        help.insert(help.end(), command.begin(), command.end());
+        std::vector<std::string> flag = command;
+        flag.push_back("--help");
+        const TProcessResult result = RunProgram(help);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out, RunProgram(flag).Out) << help.back();
+    }
+    const TProcessResult unknown = RunProgram({"help", "store", "vider"});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_EQ(unknown.Err, "Sous-commande inconnue : vider\nVoir cotalys help\n");
 }
 
 TEST(CommandLine, BadArgumentsExitWithCodeTwoAndAFrenchMessage) {

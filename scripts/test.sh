@@ -49,6 +49,16 @@ grep -qx 'OnCalendar=Mon..Fri \*-\*-\* 18:15:00 Europe/Paris' \
 zcat "$package_root/root/usr/share/man/man1/cotalys.1.gz" |
   grep -q '^\.TH COTALYS 1 "[0-9-]*" "Cotalys [0-9.]*"'
 bash -n "$package_root/root/usr/share/bash-completion/completions/cotalys"
+# The icon at every size of the theme, each a PNG of that size.
+for size in 16 24 32 48 64 128 256; do
+  python3 - "$package_root/root/usr/share/icons/hicolor/${size}x${size}/apps/cotalys.png" "$size" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read(24)
+size = int(sys.argv[2])
+if data[:8] != b'\x89PNG\r\n\x1a\n' or struct.unpack('>II', data[16:24]) != (size, size):
+    sys.exit('icone %s : pas un PNG de %dx%d' % (sys.argv[1], size, size))
+PY
+done
 rm -rf "$package_root"
 
 echo "== Build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -409,8 +409,9 @@ TCommandLineDefinition::TCommandLineDefinition(std::ostream& AOut, std::ostream&
     : FApp("Cotalys : analyse technique des valeurs du CAC 40", "cotalys"),
       FRun{AOut, AErr, std::nullopt} {
     UseFrenchHelp(FApp);
-    FApp.set_version_flag("-V,--version", std::string("Cotalys ") + COTALYS_VERSION,
-                          "Afficher la version");
+    FApp.set_version_flag("-V,--version",
+                          std::string("Cotalys ") + COTALYS_VERSION + "\n" + LicenceNotice(),
+                          "Afficher la version et la licence");
     FApp.fallthrough();
     AddCommonOptions(FApp, FCommon);
     // The subcommands run from their callbacks, once the whole line is read and checked and the

@@ -4,6 +4,7 @@
 
 #include "cli/CommandLineDefinition.h"
 #include "cli/Schedule.h"
+#include "core/Core.h"
 #include "positions/Positions.h"
 #include "store/Store.h"
 
@@ -181,10 +182,10 @@ std::string ManualPage(const CLI::App& AApp, const std::string& ADate) {
     for (const THelpEntry& example : Examples) {
         page += ".TP\n.B " + RoffText(example.Name) + "\n" + RoffText(example.Text) + "\n";
     }
-    page +=
-        ".SH \"VOIR AUSSI\"\n"
-        ".BR systemctl (1),\n"
-        ".BR crontab (1)\n";
+    page += ".SH LICENCE\n" + RoffText(LicenceNotice()) + "\n" +
+            ".SH \"VOIR AUSSI\"\n"
+            ".BR systemctl (1),\n"
+            ".BR crontab (1)\n";
     return page;
 }
 

@@ -68,7 +68,8 @@ TEST_F(CommandLineDocsTest, TheManualPageHasEverySubcommandOptionCodeAndVariable
     test::ExpectInOrder(
         page, {".SH SYNOPSIS\n", ".SH DESCRIPTION\n", ".SH OPTIONS\n", ".SH SOUS-COMMANDES\n",
                ".SH \"CODES DE SORTIE\"\n", ".SH ENVIRONNEMENT\n", ".SH FICHIERS\n",
-               "positions.sqlite3", "scan.log", "cotalys\\-scan.timer", ".SH EXEMPLES\n"});
+               "positions.sqlite3", "scan.log", "cotalys\\-scan.timer", ".SH EXEMPLES\n",
+               ".SH LICENCE\n", "GPL\\-3.0\\-or\\-later"});
 
     if (std::system("command -v groff >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "groff absent";

@@ -145,6 +145,10 @@ TEST(CommandLine, EveryHelpIsInFrenchAndSaysWhatTheCommandNeedsAndLeaves) {
     const TProcessResult version = RunProgram({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out.rfind("Cotalys ", 0), 0u) << version.Out;
+    EXPECT_NE(version.Out.find("\nLogiciel libre sous licence GNU GPL version 3 ou ulterieure "
+                               "(GPL-3.0-or-later)"),
+              std::string::npos)
+        << version.Out;
     EXPECT_EQ(RunProgram({"-V"}).Out, version.Out);
 }
 

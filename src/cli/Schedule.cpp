@@ -190,6 +190,30 @@ std::optional<TShiftedTime> CrontabScanTime(const std::string& ACrontab) {
     return std::nullopt;
 }
 
+std::string SystemctlFailureCause(const std::string& AOutput) {
+    const struct {
+        const char* Text;
+        const char* Cause;
+    } causes[] = {
+        {"Failed to connect to bus", "pas de bus de session pour l'utilisateur"},
+        {"XDG_RUNTIME_DIR", "pas de bus de session pour l'utilisateur"},
+        {"DBUS_SESSION_BUS_ADDRESS", "pas de bus de session pour l'utilisateur"},
+        {"Access denied", "acces refuse"},
+        {"Permission denied", "acces refuse"},
+        {"not found", "unite introuvable"},
+        {"does not exist", "unite introuvable"},
+    };
+    for (const auto& cause : causes) {
+        if (AOutput.find(cause.Text) != std::string::npos) {
+            return cause.Cause;
+        }
+    }
+    if (AOutput.rfind("disabled", 0) == 0) {
+        return "minuteur desactive";
+    }
+    return AOutput.substr(0, AOutput.find('\n'));
+}
+
 std::string ScheduledTimeOf(const std::string& ATimerText) {
     const std::string key = "OnCalendar=Mon..Fri *-*-* ";
     const std::size_t at = ATimerText.find(key);

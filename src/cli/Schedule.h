@@ -78,6 +78,10 @@ std::optional<TShiftedTime> CrontabScanTime(const std::string& ACrontab);
 // OnCalendar line.
 std::string ScheduledTimeOf(const std::string& ATimerText);
 
+// Why systemctl failed, from what it printed, in French: its own texts and those of the bus
+// are English. A text of no known kind is given as its first line.
+std::string SystemctlFailureCause(const std::string& AOutput);
+
 // The end of "scan --notify": the desktop notification of ARows (a line on AErr when it cannot
 // be shown) and the line of the run, with its exit code AExitCode, appended to the scan log (a
 // line on AErr when it cannot be written). Neither changes the exit code.

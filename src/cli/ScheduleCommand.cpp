@@ -171,8 +171,8 @@ int EnableSchedule(const TScheduleOptions& AOptions, std::ostream& AOut, std::os
     // Nothing is written for a session that cannot be reached: the user gets the crontab line.
     TChildResult result = RunSystemctl({"daemon-reload"});
     if (result.ExitCode != 0) {
-        AErr << "Pas de session systemd utilisateur joignable (" << FirstLine(result.Output)
-             << ") : le scan planifie n'est pas active.\n";
+        AErr << "Pas de session systemd utilisateur joignable ("
+             << SystemctlFailureCause(result.Output) << ") : le scan planifie n'est pas active.\n";
         PrintCrontabLine(program, time, AOut, AErr);
         return ExitFailure;
     }
@@ -185,7 +185,7 @@ int EnableSchedule(const TScheduleOptions& AOptions, std::ostream& AOut, std::os
     if (result.ExitCode != 0) {
         PutBackUnitFiles(files);
         RunSystemctl({"daemon-reload"});
-        AErr << "Minuteur systemd refuse (" << FirstLine(result.Output)
+        AErr << "Minuteur systemd refuse (" << SystemctlFailureCause(result.Output)
              << ") : le scan planifie n'est pas active, unites laissees comme avant.\n";
         PrintCrontabLine(program, time, AOut, AErr);
         return ExitFailure;
@@ -224,7 +224,7 @@ int DisableSchedule(std::ostream& AOut, std::ostream& AErr) {
     if (stopped.ExitCode == 0) {
         RunSystemctl({"daemon-reload"});
     } else if (present) {
-        AErr << "systemd utilisateur injoignable (" << FirstLine(stopped.Output)
+        AErr << "systemd utilisateur injoignable (" << SystemctlFailureCause(stopped.Output)
              << ") : le minuteur n'a pas pu etre arrete\n";
     }
     // The user's crontab is theirs: its line is pointed at, never rewritten.
@@ -282,7 +282,7 @@ int ScheduleStatus(std::ostream& AOut) {
                  << (next.ExitCode == 0 && !when.empty() ? when : std::string("inconnu")) << "\n";
         } else if (timer.parent_path() == UserUnitDir()) {
             AOut << "Scan planifie : non, minuteur " << timer.string() << " ecrit pour " << time
-                 << " mais pas active (" << FirstLine(enabled.Output) << ")\n";
+                 << " mais pas active (" << SystemctlFailureCause(enabled.Output) << ")\n";
         } else if (!cron) {
             AOut << "Scan planifie : non (cotalys schedule enable pour l'activer)\n";
         }

@@ -842,7 +842,7 @@ TEST(CommandLine, WithoutSystemdUserSessionScheduleGivesTheCrontabLine) {
         EXPECT_EQ(result.ExitCode, 1) << missing;
         EXPECT_EQ(result.Err, std::string("Pas de session systemd utilisateur joignable (") +
                                   (missing ? "systemctl introuvable"
-                                           : "Failed to connect to bus: No medium found") +
+                                           : "pas de bus de session pour l'utilisateur") +
                                   ") : le scan planifie n'est pas active.\n"
                                   "cron ne connait que l'heure locale : 18:15 heure de Paris est "
                                   "18:15 heure locale du lundi au vendredi.\n"
@@ -903,11 +903,10 @@ TEST(CommandLine, ATimerSystemdRefusesLeavesTheUnitsAsTheyWere) {
     const TProcessResult result =
         RunProgram({"schedule", "enable", "--time", "18:40"}, systemctl.Environment());
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(
-        result.Err.rfind("Minuteur systemd refuse (Failed to enable unit: Access denied) : le "
-                         "scan planifie n'est pas active, unites laissees comme avant.\n",
-                         0),
-        0u)
+    EXPECT_EQ(result.Err.rfind("Minuteur systemd refuse (acces refuse) : le "
+                               "scan planifie n'est pas active, unites laissees comme avant.\n",
+                               0),
+              0u)
         << result.Err;
     EXPECT_EQ(test::ReadAll(systemctl.Units() / "cotalys-scan.timer"), "le minuteur d'avant\n");
     EXPECT_FALSE(std::filesystem::exists(systemctl.Units() / "cotalys-scan.service"));

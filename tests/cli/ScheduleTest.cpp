@@ -92,6 +92,26 @@ TEST(Schedule, TheScanLineIsFoundInACrontab) {
     }
 }
 
+TEST(Schedule, SystemctlFailuresAreSaidInFrench) {
+    const struct {
+        const char* Output;
+        const char* Cause;
+    } cases[] = {
+        {"Failed to connect to bus: No medium found\n", "pas de bus de session pour l'utilisateur"},
+        {"Failed to connect to bus: $DBUS_SESSION_BUS_ADDRESS and $XDG_RUNTIME_DIR not defined",
+         "pas de bus de session pour l'utilisateur"},
+        {"Failed to enable unit: Access denied\n", "acces refuse"},
+        {"Failed to enable unit: Unit file cotalys-scan.timer does not exist.\n",
+         "unite introuvable"},
+        {"disabled\n", "minuteur desactive"},
+        {"systemctl introuvable", "systemctl introuvable"},
+        {"Quelque chose d'autre\nsuite", "Quelque chose d'autre"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SystemctlFailureCause(c.Output), c.Cause) << c.Output;
+    }
+}
+
 TEST(Schedule, ParisTimesAreCarriedToOtherZonesWithTheirDay) {
     const struct {
         TScheduleTime Time;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that headers are named after what they define, builds with
-# warnings as errors and runs every test suite, makes the Debian package of that build and runs
-# the program from it, then builds and runs the same suites under AddressSanitizer and
+# warnings as errors and runs every test suite, makes the Debian package of that build and checks
+# what it installs (runs the program, reads its units, manual page, completion and icons), checks
+# that a Release tree is hardened, then builds and runs the same suites under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then runs every fuzz target for a bounded time (scripts/fuzz.sh),
 # then the backtest and scanner suites under ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
@@ -60,6 +61,17 @@ if data[:8] != b'\x89PNG\r\n\x1a\n' or struct.unpack('>II', data[16:24]) != (siz
 PY
 done
 rm -rf "$package_root"
+
+echo "== A Release tree is hardened without flags from outside"
+release=$(mktemp -d)
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOTALYS_BUILD_TESTS=OFF >/dev/null
+for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Werror=format-security; do
+  grep -q -- "$flag" "$release/compile_commands.json" || { echo "Release sans $flag"; exit 1; }
+done
+for flag in -Wl,-z,relro -Wl,-z,now; do
+  grep -q -- "$flag" "$release/build.ninja" || { echo "Release sans $flag"; exit 1; }
+done
+rm -rf "$release"
 
 echo "== Build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -16,7 +16,7 @@ the entry signals, sizes the position, backtests the signal over the index\n\
 and scans the index every evening. A command line does the same without\n\
 a window, and can schedule the evening scan with a desktop notification.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "cotalys")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${COTALYS_PACKAGE_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
@@ -29,7 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "systemd")
 
 # What Debian asks of every package: the copyright file (with the notices of the libraries
-# compiled into the program), a changelog and a manual page, compressed without a time stamp.
+# compiled into the program) and a changelog compressed without a time stamp; the manual page is
+# written from the command line's definitions (src/CMakeLists.txt).
 include(GNUInstallDirs)
 set(debian_changelog "${CMAKE_BINARY_DIR}/debian/changelog")
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -37,10 +38,7 @@ file(WRITE "${debian_changelog}"
      "cotalys (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
      "  * Cotalys ${PROJECT_VERSION}.\n\n"
      " -- ${CPACK_PACKAGE_CONTACT}  ${changelog_date}\n")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/cotalys.1" "${CMAKE_BINARY_DIR}/debian/cotalys.1"
-               COPYONLY)
-execute_process(COMMAND gzip -n -9 -f "${debian_changelog}" "${CMAKE_BINARY_DIR}/debian/cotalys.1")
+execute_process(COMMAND gzip -n -9 -f "${debian_changelog}")
 install(FILES "${debian_changelog}.gz" "${CMAKE_CURRENT_LIST_DIR}/debian/copyright"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/cotalys)
-install(FILES "${CMAKE_BINARY_DIR}/debian/cotalys.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 include(CPack)

@@ -21,7 +21,6 @@ EXCEPTIONS = {
     'chart/PictureKit.h': "what a run's pictures share: margins, panel headers, legends, scales, grids",
     'chart/ChartDrawing.h': "the drawing kit the chart's layers share: painter, text box, candles, arrows",
     'cli/Commands.h': "each subcommand's options with the routine that runs it",
-    'cli/TerminalOutput.h': "what the command line writes to a terminal: its line ends, the terminal test",
     'parsing/HtmlScan.h': 'the scan of HTML markup: element spans and the rows of a table',
     'ui/BatchTasks.h': "the window's batch runs: their snapshot, feedback and outcome of each kind",
     'ui/MessageBox.h': "the window's message boxes: their kinds and the presenter tests replace",

@@ -14,6 +14,7 @@ packages=(
   fonts-noto-core fonts-dejavu-core
   xvfb xauth xdotool
   dbus-daemon dbus-bin dpkg-dev
+  appstream systemd groff-base librsvg2-bin
   openssl ca-certificates
 )
 

@@ -5,13 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=${1:-build/package}
-# Debian's hardening flags (stack protector, fortified functions, read-only relocations bound
-# at start).
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOTALYS_BUILD_TESTS=OFF
-cmake --build "$dir" -j "$(nproc)" --target cotalys
+# The Release build has Debian's hardening flags of its own (stack protector, fortified
+# functions, read-only relocations bound at start).
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOTALYS_BUILD_TESTS=OFF
+cmake --build "$dir" -j "$(nproc)" --target cotalys cotalys_generated
 (cd "$dir" && cpack -G DEB)
 deb=$(ls -t "$dir"/cotalys_*.deb | head -1)
 echo "Paquet : $deb"

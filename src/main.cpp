@@ -5,7 +5,8 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
-#include "cli/TerminalOutput.h"
+#include "cli/LineFeedBuffer.h"
+#include "cli/QtMessages.h"
 #include "ui/DesktopApp.h"
 
 namespace {
@@ -54,10 +55,14 @@ int main(int argc, char** argv) {
         PreviousHandler = qInstallMessageHandler(ReportUnreachableDisplay);
         return cotalys::RunDesktop(argc, argv);
     }
-    if (cotalys::OutputIsTerminal()) {
-        cotalys::TLineFeedBuffer terminal(std::cout.rdbuf());
-        std::ostream out(&terminal);
-        return cotalys::RunCommandLine(argc, argv, out, std::cerr);
+    // Standard output is read by people and by other programs (grep, awk, cron mail): LF line
+    // ends, while the report files keep theirs.
+    cotalys::TLineFeedBuffer lineFeeds(std::cout.rdbuf());
+    std::ostream out(&lineFeeds);
+    cotalys::HoldQtMessages();
+    const int exitCode = cotalys::RunCommandLine(argc, argv, out, std::cerr);
+    if (exitCode != cotalys::ExitSuccess) {
+        std::cerr << cotalys::TakeHeldQtMessages();
     }
-    return cotalys::RunCommandLine(argc, argv, std::cout, std::cerr);
+    return exitCode;
 }

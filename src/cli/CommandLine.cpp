@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/CommandLineDefinition.h"
 #include "cli/Commands.h"
 #include "cli/FrenchHelp.h"
 #include "cli/PngExport.h"
@@ -35,7 +36,7 @@ CLI::Validator AmountCheck(bool AZeroAllowed) {
             return AValue + (AZeroAllowed ? " n'est pas un montant en EUR positif ou nul"
                                           : " n'est pas un montant positif en EUR");
         },
-        "EUR");
+        "");
 }
 
 const CLI::Validator PositiveAmount = AmountCheck(false);
@@ -92,17 +93,18 @@ std::string FooterLine(const std::string& AName, const std::string& AText) {
 // lines of AFiles after those every command reads) and the exit codes (AExits after the three
 // every command has).
 std::string HelpFooter(const std::string& AFiles, const std::string& AExits) {
-    return "Variables d'environnement :\n" +
-           FooterLine("COTALYS_QUOTE_HOST",
-                      "hote du service de cotations ou URL de base, comme --quote-host") +
-           FooterLine("COTALYS_DOCUMENTS_DIR",
-                      "dossier des documents, ou sont les reglages et les rapports") +
-           FooterLine("COTALYS_CA_BUNDLE", "certificats de confiance (PEM) pour HTTPS") +
-           "\nFichiers :\n" +
-           FooterLine("reglages de taille (lus)", TSizingParams::IniFileName().string()) +
-           FooterLine("cache des cotations", CacheDir().string()) + AFiles +
-           "\nCodes de sortie :\n" + FooterLine("0", "succes") + FooterLine("1", "echec") +
-           FooterLine("2", "arguments invalides") + AExits;
+    std::string footer = "Variables d'environnement :\n";
+    for (const THelpEntry& variable : EnvironmentVariables()) {
+        footer += FooterLine(variable.Name, variable.Text);
+    }
+    footer += "\nFichiers :\n" +
+              FooterLine("reglages de taille (lus)", TSizingParams::IniFileName().string()) +
+              FooterLine("cache des cotations", CacheDir().string()) + AFiles +
+              "\nCodes de sortie :\n";
+    for (std::size_t i = 0; i < 3; ++i) {
+        footer += FooterLine(ExitCodes()[i].Name, ExitCodes()[i].Text);
+    }
+    return footer + AExits;
 }
 
 // The footer of a subcommand's help: the options it shares with every other, then HelpFooter.
@@ -111,14 +113,6 @@ std::string SubcommandFooter(const CLI::App& AProgram, const std::string& AFiles
     return "Options globales (avant ou apres la sous-commande) :\n" + OptionLines(AProgram) + "\n" +
            HelpFooter(AFiles, AExits);
 }
-
-// Where the subcommand that runs writes, and the exit code it ends with: none while no
-// subcommand ran.
-struct TCommandRun {
-    std::ostream& Out;
-    std::ostream& Err;
-    std::optional<int> Exit;
-};
 
 // The options every subcommand takes, on the program itself.
 void AddCommonOptions(CLI::App& AApp, TCommonOptions& AOptions) {
@@ -146,7 +140,7 @@ CLI::App* AddSubcommand(CLI::App& AParent, const std::string& AName,
 
 // The line of the exit code of a run stopped by Ctrl+C.
 std::string InterruptedLine() {
-    return FooterLine("130", "interrompu par Ctrl+C, rapport partiel ecrit");
+    return FooterLine(ExitCodes()[3].Name, ExitCodes()[3].Text);
 }
 
 void AddAnalyseCommand(CLI::App& AApp, const TCommonOptions& ACommon, TCommandRun& ARun) {
@@ -382,8 +376,9 @@ void AddScheduleCommand(CLI::App& AApp, TCommandRun& ARun) {
         AApp, "schedule", "Scanner du jour lance seul apres la cloture (systemd utilisateur)");
     command->require_subcommand(1);
     const std::string files =
-        FooterLine("unites systemd (ecrites)", (UserUnitDir() / ScanTimerName).string()) +
-        FooterLine("", std::string("et ") + ScanServiceName) +
+        FooterLine("unites systemd (ecrites)", (UserUnitDir() / ScanTimerDropInName).string()) +
+        FooterLine("",
+                   "ou " + (UserUnitDir() / ScanTimerName).string() + " et " + ScanServiceName) +
         FooterLine("journal des scans (lu)", ScanLogFile().string());
     command->footer(SubcommandFooter(AApp, files));
     const auto action = [&](const char* AName, const char* ADescription, TScheduleAction AAction,
@@ -399,7 +394,7 @@ void AddScheduleCommand(CLI::App& AApp, TCommandRun& ARun) {
     action("enable", "Planifier le scanner et sa notification du lundi au vendredi",
            TScheduleAction::scEnable,
            FooterLine("1", "aussi sans session systemd : ligne crontab affichee"))
-        ->add_option("--time", options->Time, "Heure locale du scan, par defaut 18:15")
+        ->add_option("--time", options->Time, "Heure de Paris du scan, par defaut 18:15")
         ->type_name("HH:MM");
     action("disable", "Arreter le scan planifie et retirer ses unites", TScheduleAction::scDisable,
            "");
@@ -407,37 +402,72 @@ void AddScheduleCommand(CLI::App& AApp, TCommandRun& ARun) {
            TScheduleAction::scStatus, "");
 }
 
+// "help", alone or before a subcommand, as other programs take it: the help of the program or
+// of that subcommand, listed with the others.
+void AddHelpCommand(CLI::App& AApp) {
+    AddSubcommand(AApp, "help", "Afficher cette aide, ou celle d'une sous-commande")
+        ->add_option("SOUS-COMMANDE", "Sous-commande, par exemple scan ou store import")
+        ->type_name("");
+}
+
+// The help "cotalys help ..." asks for: that of the subcommand named by AArgs, else that of the
+// program. Throws EUsageError for a name that is no subcommand.
+std::string HelpOf(const CLI::App& AApp, const std::vector<std::string>& AArgs) {
+    const CLI::App* command = &AApp;
+    // The names before the command's own, as its usage line shows them.
+    std::string parents;
+    for (const std::string& name : AArgs) {
+        const auto found = command->get_subcommands(
+            [&name](const CLI::App* ASub) { return ASub->get_name() == name; });
+        if (found.empty()) {
+            throw EUsageError("Sous-commande inconnue : " + name + "\nVoir cotalys help");
+        }
+        parents += (parents.empty() ? "" : " ") + command->get_name();
+        command = found.front();
+    }
+    return command->help(parents);
+}
+
 }  // namespace
 
-int RunCommandLine(int argc, char** argv, std::ostream& AOut, std::ostream& AErr) {
-    CLI::App app("Cotalys : analyse technique des valeurs du CAC 40", "cotalys");
-    UseFrenchHelp(app);
-    app.set_version_flag("--version", std::string("Cotalys ") + COTALYS_VERSION,
-                         "Afficher la version");
-    app.fallthrough();
-    TCommonOptions common;
-    AddCommonOptions(app, common);
+TCommandLineDefinition::TCommandLineDefinition(std::ostream& AOut, std::ostream& AErr)
+    : FApp("Cotalys : analyse technique des valeurs du CAC 40", "cotalys"),
+      FRun{AOut, AErr, std::nullopt} {
+    UseFrenchHelp(FApp);
+    FApp.set_version_flag("-V,--version",
+                          std::string("Cotalys ") + COTALYS_VERSION + "\n" + LicenceNotice(),
+                          "Afficher la version et la licence");
+    FApp.fallthrough();
+    AddCommonOptions(FApp, FCommon);
     // The subcommands run from their callbacks, once the whole line is read and checked and the
     // common options have taken effect.
-    app.parse_complete_callback([&common] { ApplyCommonOptions(common); });
-    TCommandRun run{AOut, AErr, std::nullopt};
-    AddAnalyseCommand(app, common, run);
-    AddScanCommand(app, common, run);
-    AddBacktestCommand(app, common, run);
-    AddServeQuotesCommand(app, run);
-    AddStoreCommand(app, run);
-    AddPositionsCommand(app, common, run);
-    AddScheduleCommand(app, run);
-    app.footer(HelpFooter("", ""));
+    FApp.parse_complete_callback([this] { ApplyCommonOptions(FCommon); });
+    AddAnalyseCommand(FApp, FCommon, FRun);
+    AddScanCommand(FApp, FCommon, FRun);
+    AddBacktestCommand(FApp, FCommon, FRun);
+    AddServeQuotesCommand(FApp, FRun);
+    AddStoreCommand(FApp, FRun);
+    AddPositionsCommand(FApp, FCommon, FRun);
+    AddScheduleCommand(FApp, FRun);
+    AddHelpCommand(FApp);
+    FApp.footer(HelpFooter("", ""));
+}
 
+int RunCommandLine(int argc, char** argv, std::ostream& AOut, std::ostream& AErr) {
+    TCommandLineDefinition definition(AOut, AErr);
+    CLI::App& app = definition.App();
     if (argc <= 1) {
         AOut << app.help();
         return ExitSuccess;
     }
     try {
+        if (std::string(argv[1]) == "help") {
+            AOut << HelpOf(app, std::vector<std::string>(argv + 2, argv + argc));
+            return ExitSuccess;
+        }
         app.parse(argc, argv);
-        if (run.Exit) {
-            return *run.Exit;
+        if (definition.Run().Exit) {
+            return *definition.Run().Exit;
         }
         AErr << "Sous-commande manquante : analyse, scan, backtest, serve-quotes, store, "
                 "positions ou schedule\n";

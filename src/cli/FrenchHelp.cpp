@@ -4,6 +4,8 @@
 #include <memory>
 #include <regex>
 
+#include "cli/CommandLineDefinition.h"
+
 namespace cotalys {
 namespace {
 
@@ -74,8 +76,8 @@ void UseFrenchHelp(CLI::App& AApp) {
 std::string OptionLines(const CLI::App& AApp) {
     const auto formatter = std::dynamic_pointer_cast<const CLI::Formatter>(AApp.get_formatter());
     std::string lines;
-    for (const CLI::Option* option : AApp.get_options()) {
-        if (formatter && option != AApp.get_help_ptr() && option != AApp.get_version_ptr()) {
+    for (const CLI::Option* option : UserOptions(AApp)) {
+        if (formatter) {
             lines += formatter->make_option(option, false);
         }
     }

@@ -24,7 +24,35 @@ QString FromUtf8(const std::string& AText) {
 
 }  // namespace
 
-const char* const DesktopEntryName = "cotalys";
+const char* const DesktopEntryName = "io.github.cotalys.Cotalys";
+const char* const IconName = "cotalys";
+
+std::string NotificationFailureCause(const QDBusError& AError) {
+    switch (AError.type()) {
+        case QDBusError::ServiceUnknown:
+            return "service de notification absent du bus";
+        case QDBusError::NoReply:
+        case QDBusError::Timeout:
+        case QDBusError::TimedOut:
+            return "le service de notification ne repond pas";
+        case QDBusError::AccessDenied:
+            return "acces refuse par le bus de session";
+        case QDBusError::Disconnected:
+        case QDBusError::NoServer:
+        case QDBusError::NoNetwork:
+        case QDBusError::BadAddress:
+            return "bus de session injoignable";
+        case QDBusError::UnknownMethod:
+        case QDBusError::UnknownInterface:
+        case QDBusError::UnknownObject:
+        case QDBusError::InvalidArgs:
+        case QDBusError::InvalidSignature:
+        case QDBusError::NotSupported:
+            return "le service de notification refuse la demande";
+        default:
+            return "erreur D-Bus " + AError.name().toStdString();
+    }
+}
 
 TNotificationEnd SendDesktopNotification(const TScanNotice& ANotice, int AWaitSeconds) {
     // The command line runs without a Qt application; the bus connection needs one.
@@ -59,17 +87,16 @@ TNotificationEnd SendDesktopNotification(const TScanNotice& ANotice, int AWaitSe
             QVariantMap hints;
             hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopEntryName));
             if (ANotice.Critical) {
-                // The specification's urgency levels: 0 low, 1 normal, 2 critical (a byte).
+                // The notification's urgency levels: 0 low, 1 normal, 2 critical (a byte).
                 hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(2));
             }
-            call << QStringLiteral("Cotalys") << 0u << QString::fromLatin1(DesktopEntryName)
+            call << QStringLiteral("Cotalys") << 0u << QString::fromLatin1(IconName)
                  << FromUtf8(ANotice.Title) << FromUtf8(ANotice.Body).toHtmlEscaped()
                  << QStringList{QStringLiteral("default"), QStringLiteral("Ouvrir Cotalys")}
                  << hints << -1;
             const QDBusReply<uint> reply = bus.call(call, QDBus::Block, ReplyTimeoutMs);
             if (!reply.isValid()) {
-                error = "Notification non affichee : service de notification absent du bus (" +
-                        reply.error().message().toStdString() + ")";
+                error = "Notification non affichee : " + NotificationFailureCause(reply.error());
             } else if (watch) {
                 end = watch->Wait(reply.value(), AWaitSeconds);
             }

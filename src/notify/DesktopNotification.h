@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QDBusError>
+#include <string>
+
 #include "core/Core.h"
 #include "notify/NotificationWatch.h"
 #include "notify/ScanNotice.h"
 
 namespace cotalys {
 
-// The program's desktop entry ("cotalys.desktop" without its extension): the notification
-// names it so that a click on it opens Cotalys.
+// The program's desktop entry (its file name without ".desktop", which is also the software
+// centre's id of the program): the notification names it so that a click on it opens Cotalys.
 extern const char* const DesktopEntryName;
+// The icon of the program in the desktop's icon theme.
+extern const char* const IconName;
 
 // The desktop could not show the notification: no session bus, no service on it, or a refusal.
 class ENotificationNotShown : public EFinanceError {
@@ -16,6 +21,10 @@ public:
     using EFinanceError::EFinanceError;
     const char* ClassName() const noexcept override { return "ENotificationNotShown"; }
 };
+
+// Why the notification service could not be reached or refused, in French: the bus's own texts
+// are English. An error of no known kind is named by its D-Bus name.
+std::string NotificationFailureCause(const QDBusError& AError);
 
 // Shows ANotice through the freedesktop notification service on the session bus
 // (org.freedesktop.Notifications, method Notify), the body's markup characters escaped, then

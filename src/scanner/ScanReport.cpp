@@ -102,13 +102,14 @@ std::string TDailyScanner::FormatReport(const std::vector<TScanRow>& ARows, bool
         text += LineBreak;
     }
     if (errors > 0) {
+        // One error a line: forty failures with their reasons stay readable and searchable.
         text += "  Erreurs :";
+        text += LineBreak;
         for (const TScanRow& row : ARows) {
             if (row.Status == TScanStatus::ssError) {
-                text += Format(" %s (%s)", row.Symbol, row.ErrorText);
+                text += Format("    %s (%s)", row.Symbol, row.ErrorText) + LineBreak;
             }
         }
-        text += LineBreak;
     }
     text += ClosingNote;
     return text;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "notify/Notify.h"
 #include "ui/MainForm.h"
 #include "ui/QtTexts.h"
 #include "ui/WindowFont.h"
@@ -14,7 +15,7 @@ int RunDesktop(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Cotalys"));
     // The platform adds the display name to every window title that does not end with it.
     QApplication::setApplicationDisplayName(QStringLiteral("Cotalys"));
-    QApplication::setDesktopFileName(QStringLiteral("cotalys"));
+    QApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/cotalys.svg")));
     InstallFrenchQtTexts(&application);
     InstallFontSubstitutes();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "chart/ChartView.h"
+#include "core/Core.h"
 #include "ui/FocusMark.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"
@@ -105,6 +106,7 @@ void TMainForm::AboutClick() {
         QStringLiteral(
             "<p><b>Cotalys %1</b><br>Analyse technique des valeurs du CAC 40 : graphique, signaux "
             "d'entree, backtest et scanner du jour.</p>"
+            "<p>%3</p>"
             "<p>Bibliotheques utilisees :<br>"
             "Qt %2 (LGPL v3)<br>"
             "libcurl (licence curl, de type MIT)<br>"
@@ -115,7 +117,10 @@ void TMainForm::AboutClick() {
             "cpp-httplib (MIT)<br>"
             "CLI11 (BSD 3 clauses)<br>"
             "OpenSSL (Apache 2.0)</p>")
-            .arg(QStringLiteral(COTALYS_VERSION), QString::fromLatin1(qVersion())));
+            .arg(QStringLiteral(COTALYS_VERSION), QString::fromLatin1(qVersion()),
+                 QString::fromLatin1(LicenceNotice())
+                     .toHtmlEscaped()
+                     .replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
 }
 
 void TMainForm::RestoreState() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/Schedule.h"
 #include "notify/NotificationServer.h"
 #include "notify/Notify.h"
 #include "providers/Providers.h"
@@ -40,7 +42,7 @@ using TEnvironment = std::vector<std::pair<const char*, const char*>>;
 
 // In a child process: the program with AArgs and the changes of AEnvironment; never returns.
 [[noreturn]] void ExecProgram(const std::vector<std::string>& AArgs,
-                              const TEnvironment& AEnvironment) {
+                              const TEnvironment& AEnvironment, const std::string& AProgram) {
     for (const auto& [name, value] : AEnvironment) {
         if (value == nullptr) {
             unsetenv(name);
@@ -48,7 +50,7 @@ using TEnvironment = std::vector<std::pair<const char*, const char*>>;
             setenv(name, value, 1);
         }
     }
-    std::vector<std::string> args = {COTALYS_EXECUTABLE};
+    std::vector<std::string> args = {AProgram};
     args.insert(args.end(), AArgs.begin(), AArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -61,14 +63,15 @@ using TEnvironment = std::vector<std::pair<const char*, const char*>>;
 
 // Starts the program with AArgs, its output and errors going to files of AFolder.
 pid_t Start(const std::vector<std::string>& AArgs, const test::TempDir& AFolder,
-            const TEnvironment& AEnvironment = {}) {
+            const TEnvironment& AEnvironment = {},
+            const std::string& AProgram = COTALYS_EXECUTABLE) {
     const std::string out = (AFolder.Path() / "out.txt").string();
     const std::string err = (AFolder.Path() / "err.txt").string();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        ExecProgram(AArgs, AEnvironment);
+        ExecProgram(AArgs, AEnvironment, AProgram);
     }
     return pid;
 }
@@ -84,9 +87,10 @@ TProcessResult Finish(pid_t APid, const test::TempDir& AFolder) {
 }
 
 TProcessResult RunProgram(const std::vector<std::string>& AArgs,
-                          const TEnvironment& AEnvironment = {}) {
+                          const TEnvironment& AEnvironment = {},
+                          const std::string& AProgram = COTALYS_EXECUTABLE) {
     const test::TempDir folder;
-    return Finish(Start(AArgs, folder, AEnvironment), folder);
+    return Finish(Start(AArgs, folder, AEnvironment, AProgram), folder);
 }
 
 // The common options that aim the program at the test's quote service and day.
@@ -125,10 +129,10 @@ TEST(CommandLine, EveryHelpIsInFrenchAndSaysWhatTheCommandNeedsAndLeaves) {
                                     "REQUIRED", "TEXT", "INT", "Needs", "SUBCOMMAND", "Display"}) {
             EXPECT_EQ(result.Out.find(english), std::string::npos) << english;
         }
-        test::ExpectInOrder(result.Out,
-                            {"Utilisation : cotalys", "Variables d'environnement :\n",
-                             "COTALYS_QUOTE_HOST", "COTALYS_DOCUMENTS_DIR", "COTALYS_CA_BUNDLE",
-                             "Fichiers :\n", "Codes de sortie :\n", "2 ", "arguments invalides"});
+        test::ExpectInOrder(result.Out, {"Utilisation : cotalys", "Variables d'environnement :\n",
+                                         "COTALYS_QUOTE_HOST", "COTALYS_DOCUMENTS_DIR",
+                                         "COTALYS_CACHE_DIR", "COTALYS_CA_BUNDLE", "Fichiers :\n",
+                                         "Codes de sortie :\n", "2 ", "arguments invalides"});
         if (args.size() > 1) {
             test::ExpectInOrder(result.Out, {"Options globales", "--as-of AAAA-MM-JJ",
                                              "--quote-host", "--delay-ms", "--no-store"});
@@ -141,6 +145,28 @@ TEST(CommandLine, EveryHelpIsInFrenchAndSaysWhatTheCommandNeedsAndLeaves) {
     const TProcessResult version = RunProgram({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out.rfind("Cotalys ", 0), 0u) << version.Out;
+    EXPECT_NE(version.Out.find("\nLogiciel libre sous licence GNU GPL version 3 ou ulterieure "
+                               "(GPL-3.0-or-later)"),
+              std::string::npos)
+        << version.Out;
+    EXPECT_EQ(RunProgram({"-V"}).Out, version.Out);
+}
+
+// "help" alone or before a subcommand gives the same help as --help.
+TEST(CommandLine, HelpBeforeASubcommandIsItsHelp) {
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{}, {"scan"}, {"store", "import"}}) {
+        std::vector<std::string> help = {"help"};
+        help.insert(help.end(), command.begin(), command.end());
+        std::vector<std::string> flag = command;
+        flag.push_back("--help");
+        const TProcessResult result = RunProgram(help);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out, RunProgram(flag).Out) << help.back();
+    }
+    const TProcessResult unknown = RunProgram({"help", "store", "vider"});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_EQ(unknown.Err, "Sous-commande inconnue : vider\nVoir cotalys help\n");
 }
 
 TEST(CommandLine, BadArgumentsExitWithCodeTwoAndAFrenchMessage) {
@@ -197,23 +223,38 @@ TEST(CommandLine, AnalysePrintsTheReviewInOrder) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
         result.Out,
-        {"Chargement AI.PA via Yahoo Finance (JSON) (22/11/2019 -> 22/02/2021)\r\n",
-         "[Yahoo chart JSON] 320 ligne(s) retenue(s), 0 rejetee(s), 0 avertissement(s)\r\n",
-         "AI.PA au 22/02/2021 : cloture 131,20 | MACD(12,26,9)", "\r\nZones (ATR ",
-         "\r\nFiltre : ", " => criteres techniques non reunis\r\n",
+        {"Chargement AI.PA via Yahoo Finance (JSON) (22/11/2019 -> 22/02/2021)\n",
+         "[Yahoo chart JSON] 320 ligne(s) retenue(s), 0 rejetee(s), 0 avertissement(s)\n",
+         "AI.PA au 22/02/2021 : cloture 131,20 | MACD(12,26,9)", "\nZones (ATR ",
+         "\nFiltre : ", " => criteres techniques non reunis\n",
          "Signaux d'entree AI.PA sur la periode affichee : ",
          "Comparaison des reglages du signal (AI.PA, periode affichee, ",
-         "  RSI oblig. + marche > MM50    ", "Comparaison des stops (", "(au moins 10).\r\n"});
+         "  RSI oblig. + marche > MM50    ", "Comparaison des stops (", "(au moins 10).\n"});
     EXPECT_EQ(result.Out.find("indisponible"), std::string::npos);
     EXPECT_EQ(result.Out.find("Note : historique plus court"), std::string::npos);
+    // Redirected output has the line ends of grep, awk and cron mail.
+    EXPECT_EQ(result.Out.find('\r'), std::string::npos);
 }
 
 TEST(CommandLine, AnalyseExportsTheChartAsPng) {
     const test::TOfflineQuotes quotes({"AI.PA", "^FCHI"});
     const test::TempDir folder;
     const std::string png = (folder.Path() / "ai.png").string();
-    const TProcessResult result = RunProgram(Offline({"analyse", "AI.PA", "--png", png}));
+    // As cron runs it: no display, no runtime folder. Qt's warnings about them reach the error
+    // stream only when the run fails.
+    const TEnvironment cron = {{"DISPLAY", nullptr},
+                               {"WAYLAND_DISPLAY", nullptr},
+                               {"QT_QPA_PLATFORM", nullptr},
+                               {"XDG_RUNTIME_DIR", nullptr}};
+    const TProcessResult result = RunProgram(Offline({"analyse", "AI.PA", "--png", png}), cron);
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "Graphique exporte : " + png + "\n");
+    const TProcessResult failed =
+        RunProgram(Offline({"analyse", "AI.PA", "--png",
+                            (folder.Path() / "ai.png/sous-dossier.png").string()}),
+                   cron);
+    EXPECT_EQ(failed.ExitCode, 1);
+    EXPECT_NE(failed.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << failed.Err;
     const std::string bytes = test::ReadAll(png);
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -306,7 +347,7 @@ TEST(CommandLine, AnalyseOfALocalFileWithoutIndex) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
         result.Out,
-        {"Chargement OR.PA via Fichier OR.PA.csv (22/11/2019 -> 22/02/2021)\r\n",
+        {"Chargement OR.PA via Fichier OR.PA.csv (22/11/2019 -> 22/02/2021)\n",
          "Indice ^FCHI indisponible, filtre de marche ignore : ", "Signaux d'entree OR.PA",
          "  RSI oblig. + marche > MM50   indice de marche indisponible"});
 }
@@ -337,8 +378,9 @@ TEST(CommandLine, ScanReadsTheSymbolFileAndWritesItsCsv) {
     test::ExpectInOrder(
         result.Out,
         {"CAC 40 au 22/02/2021 : ", "Scanner du jour : 2 titre(s), donnees au 22/02/2021",
-         "  Portefeuille : ", "(reglages de taille).\r\n",
+         "  Portefeuille : ", "(reglages de taille).\n",
          "Detail du scanner : " + (quotes.Documents() / "Cotalys").string() + "/scanner_"});
+    EXPECT_EQ(result.Out.find('\r'), std::string::npos);
 }
 
 TEST(CommandLine, BacktestPrintsProgressOnErrorsAndTheReportOnOutput) {
@@ -424,7 +466,7 @@ std::filesystem::path NamedFile(const std::string& AReport, const std::string& A
         return {};
     }
     const std::size_t start = at + ACaption.size() + 5;
-    return AReport.substr(start, AReport.find("\r\n", start) - start);
+    return AReport.substr(start, AReport.find("\n", start) - start);
 }
 
 TEST(CommandLine, BacktestSimulatesThePortfolioAndWritesItsDaysAndTrades) {
@@ -437,12 +479,12 @@ TEST(CommandLine, BacktestSimulatesThePortfolioAndWritesItsDaysAndTrades) {
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
         result.Out,
-        {"\r\nSimulation du portefeuille : reglage RSI obligatoire (defaut), capital 20 000 EUR, "
-         "frais personnalises, compte-titres\r\n",
-         "\r\n  Strategie  ", "\r\n  Egal-pondere  ", "\r\n  CAC 40  ",
-         "\r\n  Ecart de rendement annualise avec Egal-pondere : ",
-         "\r\n  Titres : composition actuelle du CAC 40 ; les titres sortis de l'indice pendant la "
-         "periode ne sont pas testes (biais du survivant)\r\nComparaison des stops"});
+        {"\nSimulation du portefeuille : reglage RSI obligatoire (defaut), capital 20 000 EUR, "
+         "frais personnalises, compte-titres\n",
+         "\n  Strategie  ", "\n  Egal-pondere  ", "\n  CAC 40  ",
+         "\n  Ecart de rendement annualise avec Egal-pondere : ",
+         "\n  Titres : composition actuelle du CAC 40 ; les titres sortis de l'indice pendant la "
+         "periode ne sont pas testes (biais du survivant)\nComparaison des stops"});
 
     // One line per session of the index from 19/02/2016 to 19/02/2021.
     int sessions = 0;
@@ -611,7 +653,7 @@ TEST(CommandLine, TheTerminalGetsLineFeedsOnly) {
     const pid_t pid = forkpty(&terminal, nullptr, &raw, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ExecProgram(Offline({"analyse", "AI.PA"}), {});
+        ExecProgram(Offline({"analyse", "AI.PA"}), {}, COTALYS_EXECUTABLE);
     }
     std::string shown;
     char buffer[4096];
@@ -683,8 +725,8 @@ TEST(CommandLine, TheStoreIsSeededFromFilesAndStandsInForTheService) {
     EXPECT_EQ(analysed.ExitCode, 0) << analysed.Err;
     test::ExpectInOrder(
         analysed.Out,
-        {"Service de cotations injoignable : donnees en cache jusqu'au 22/02/2021\r\n",
-         "seance(s) locales, 0 telechargee(s)\r\n", "AI.PA au 22/02/2021 : cloture 131,20"});
+        {"Service de cotations injoignable : donnees en cache jusqu'au 22/02/2021\n",
+         "seance(s) locales, 0 telechargee(s)\n", "AI.PA au 22/02/2021 : cloture 131,20"});
     std::vector<std::string> withoutStore = offline;
     withoutStore.insert(withoutStore.begin(), "--no-store");
     EXPECT_EQ(RunProgram(withoutStore).ExitCode, 1);
@@ -709,19 +751,33 @@ TEST(CommandLine, StoreVerifyDownloadsTheStoredHistoriesAgain) {
     EXPECT_EQ(some.Err, "ZZ.PA non verifie : absent du cache\n");
 }
 
+// Paris's own time zone as a POSIX rule, which needs no time zone database.
+const char* const ParisZone = "CET-1CEST,M3.5.0,M10.5.0/3";
+
 // A folder of the test's own first on PATH, holding a "systemctl" that appends its arguments to
 // calls.txt, prints ALines and ends with AExitCode; the environment of a run that finds it,
 // with its units and its state in folders of the test.
 class TFakeSystemctl {
 public:
-    explicit TFakeSystemctl(int AExitCode, const std::string& AOutput = "") {
+    // AFailingVerb, when given, is the one verb that fails with AOutput; every other succeeds.
+    explicit TFakeSystemctl(int AExitCode, const std::string& AOutput = "",
+                            const std::string& AFailingVerb = "") {
+        const std::string failure = (AOutput.empty() ? "" : "echo '" + AOutput + "'\n") + "exit " +
+                                    std::to_string(AExitCode) + "\n";
         const auto script = FBin.Write(
-            "systemctl", "#!/bin/sh\necho \"$@\" >> '" + Calls().string() + "'\n" +
-                             "case \"$2\" in is-enabled) echo enabled;; show) echo 'lun. "
-                             "2021-02-22 18:40:00 CET';; esac\n" +
-                             (AOutput.empty() ? "" : "echo '" + AOutput + "'\n") + "exit " +
-                             std::to_string(AExitCode) + "\n");
+            "systemctl",
+            "#!/bin/sh\necho \"$@\" >> '" + Calls().string() + "'\n" +
+                "case \"$2\" in is-enabled) echo enabled;; show) echo 'lun. "
+                "2021-02-22 18:40:00 CET';; esac\n" +
+                (AFailingVerb.empty() ? failure
+                                      : "[ \"$2\" = " + AFailingVerb + " ] || exit 0\n" + failure));
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        // The user's crontab, never the machine's: the text of crontab.txt when there is one.
+        const auto crontab =
+            FBin.Write("crontab", "#!/bin/sh\n[ \"$1\" = -l ] && [ -f '" + Crontab().string() +
+                                      "' ] && exec /bin/cat '" + Crontab().string() +
+                                      "'\necho 'no crontab for user' >&2\nexit 1\n");
+        std::filesystem::permissions(crontab, std::filesystem::perms::owner_all);
         FPath = FBin.Path().string() + ":" + std::getenv("PATH");
     }
     // Runs with no systemctl at all on PATH.
@@ -732,9 +788,11 @@ public:
     TEnvironment Environment() const {
         return {{"XDG_CONFIG_HOME", FConfig.Path().c_str()},
                 {"XDG_STATE_HOME", FState.Path().c_str()},
-                {"PATH", FPath.c_str()}};
+                {"PATH", FPath.c_str()},
+                {"TZ", ParisZone}};
     }
     std::filesystem::path Calls() const { return FBin.Path() / "calls.txt"; }
+    std::filesystem::path Crontab() const { return FBin.Path() / "crontab.txt"; }
     std::filesystem::path Units() const { return FConfig.Path() / "systemd/user"; }
     std::filesystem::path State() const { return FState.Path() / "cotalys"; }
 
@@ -753,20 +811,23 @@ TEST(CommandLine, ScheduleEnablesReportsAndDisablesTheTimer) {
     EXPECT_EQ(result.Err, "");
     test::ExpectInOrder(
         result.Out, {"Unites ecrites : " + (systemctl.Units() / "cotalys-scan.service").string(),
-                     "Scan planifie active : du lundi au vendredi a 18:40"});
+                     "Scan planifie active : du lundi au vendredi a 18:40 heure de Paris, soit "
+                     "18:40 heure locale, puis"});
     EXPECT_NE(test::ReadAll(systemctl.Units() / "cotalys-scan.timer")
-                  .find("OnCalendar=Mon..Fri *-*-* 18:40:00\nPersistent=true\n"),
+                  .find("OnCalendar=Mon..Fri *-*-* 18:40:00 Europe/Paris\nPersistent=true\n"),
               std::string::npos);
     EXPECT_NE(test::ReadAll(systemctl.Units() / "cotalys-scan.service")
                   .find("ExecStart=\"" + std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
-                        "\" scan --notify\n"),
+                        "\" scan --notify --notify-wait 14400\n"),
               std::string::npos);
-    EXPECT_EQ(test::ReadAll(systemctl.Calls()),
-              "--user daemon-reload\n--user enable --now cotalys-scan.timer\n");
+    EXPECT_EQ(
+        test::ReadAll(systemctl.Calls()),
+        "--user daemon-reload\n--user daemon-reload\n--user enable --now cotalys-scan.timer\n");
 
     result = RunProgram({"schedule", "status"}, systemctl.Environment());
     EXPECT_EQ(result.Out,
-              "Scan planifie : oui, du lundi au vendredi a 18:40\n"
+              "Scan planifie : oui, du lundi au vendredi a 18:40 heure de Paris, soit 18:40 heure "
+              "locale\n"
               "Prochain passage : lun. 2021-02-22 18:40:00 CET\n"
               "Dernier passage : aucun\n");
     std::filesystem::create_directories(systemctl.State());
@@ -801,26 +862,109 @@ TEST(CommandLine, WithoutSystemdUserSessionScheduleGivesTheCrontabLine) {
         EXPECT_EQ(result.ExitCode, 1) << missing;
         EXPECT_EQ(result.Err, std::string("Pas de session systemd utilisateur joignable (") +
                                   (missing ? "systemctl introuvable"
-                                           : "Failed to connect to bus: No medium found") +
+                                           : "pas de bus de session pour l'utilisateur") +
                                   ") : le scan planifie n'est pas active.\n"
+                                  "cron ne connait que l'heure locale : 18:15 heure de Paris est "
+                                  "18:15 heure locale du lundi au vendredi.\n"
                                   "Ligne equivalente a ajouter avec crontab -e :\n");
-        EXPECT_NE(result.Out.find("\n15 18 * * 1-5 DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/" +
-                                  std::to_string(getuid()) + "/bus '" +
-                                  std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
-                                  "' scan --notify\n"),
-                  std::string::npos)
-            << result.Out;
+        const std::string line = "15 18 * * 1-5 DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/" +
+                                 std::to_string(getuid()) + "/bus '" +
+                                 std::filesystem::canonical(COTALYS_EXECUTABLE).string() +
+                                 "' scan --notify";
+        EXPECT_EQ(result.Out, line + "\n");
+        // Nothing was written for a session that cannot be reached.
+        EXPECT_FALSE(std::filesystem::exists(systemctl.Units())) << missing;
         result = RunProgram({"schedule", "status"}, systemctl.Environment());
-        EXPECT_EQ(result.Out.rfind("Scan planifie : non, minuteur " +
-                                       (systemctl.Units() / "cotalys-scan.timer").string() +
-                                       " ecrit pour 18:15 mais pas active (",
-                                   0),
-                  0u)
+        EXPECT_EQ(
+            result.Out.rfind("Scan planifie : non (cotalys schedule enable pour l'activer)\n", 0),
+            0u)
             << result.Out;
+
+        // Once the user added the line, status sees it and disable points at it, leaving the
+        // user's crontab as it is.
+        const std::string crontab =
+            "MAILTO=moi\n# 0 7 * * 1-5 /usr/bin/cotalys scan --notify\n" + line + "\n";
+        std::ofstream(systemctl.Crontab()) << crontab;
+        const std::string cronTime =
+            "18:15 heure locale du lundi au vendredi, soit 18:15 heure de Paris";
+        result = RunProgram({"schedule", "status"}, systemctl.Environment());
+        EXPECT_EQ(result.Out.rfind("Scan planifie par cron : " + cronTime + "\n", 0), 0u)
+            << result.Out;
+        result = RunProgram({"schedule", "disable"}, systemctl.Environment());
+        EXPECT_NE(
+            result.Err.find("Ligne crontab du scan (" + cronTime + ") a retirer avec crontab -e\n"),
+            std::string::npos)
+            << result.Err;
+        EXPECT_EQ(test::ReadAll(systemctl.Crontab()), crontab);
     }
-    const TProcessResult result = RunProgram({"schedule", "enable", "--time", "25:00"});
+    // Far from Paris, cron's local time is worked out and said to move with summer time.
+    TFakeSystemctl noumea(1);
+    TEnvironment environment = noumea.Environment();
+    environment.back().second = "<+11>-11";
+    TProcessResult result = RunProgram({"schedule", "enable"}, environment);
+    EXPECT_EQ(result.ExitCode, 1);
+    const int hour = (18 - ParisUtcOffset(std::time(nullptr)) / 3600 + 11) % 24;
+    test::ExpectInOrder(
+        result.Err,
+        {"18:15 heure de Paris est " + TimeText({hour, 15}) + " heure locale du mardi au samedi",
+         "\nAttention : l'ecart avec l'heure de Paris change avec l'heure d'ete"});
+    EXPECT_EQ(result.Out.rfind(Format("15 %d * * 2-6 DBUS_SESSION_BUS_ADDRESS=", hour), 0), 0u)
+        << result.Out;
+
+    result = RunProgram({"schedule", "enable", "--time", "25:00"});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_EQ(result.Err, "Heure invalide pour --time : 25:00 (attendu HH:MM, de 00:00 a 23:59)\n");
+}
+
+TEST(CommandLine, ATimerSystemdRefusesLeavesTheUnitsAsTheyWere) {
+    TFakeSystemctl systemctl(1, "Failed to enable unit: Access denied", "enable");
+    std::filesystem::create_directories(systemctl.Units());
+    std::ofstream(systemctl.Units() / "cotalys-scan.timer") << "le minuteur d'avant\n";
+    const TProcessResult result =
+        RunProgram({"schedule", "enable", "--time", "18:40"}, systemctl.Environment());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err.rfind("Minuteur systemd refuse (acces refuse) : le "
+                               "scan planifie n'est pas active, unites laissees comme avant.\n",
+                               0),
+              0u)
+        << result.Err;
+    EXPECT_EQ(test::ReadAll(systemctl.Units() / "cotalys-scan.timer"), "le minuteur d'avant\n");
+    EXPECT_FALSE(std::filesystem::exists(systemctl.Units() / "cotalys-scan.service"));
+}
+
+TEST(CommandLine, WithThePackagedUnitsScheduleWritesOnlyTheTime) {
+    // The program installed as the package installs it: PREFIX/bin beside PREFIX/lib/systemd/user.
+    const test::TempDir prefix;
+    std::filesystem::create_directories(prefix.Path() / "bin");
+    std::filesystem::copy_file(COTALYS_EXECUTABLE, prefix.Path() / "bin/cotalys");
+    const auto packaged = prefix.Path() / "lib/systemd/user";
+    std::filesystem::create_directories(packaged);
+    std::ofstream(packaged / "cotalys-scan.service")
+        << ScanServiceText(prefix.Path() / "bin/cotalys");
+    std::ofstream(packaged / "cotalys-scan.timer") << ScanTimerText({18, 15});
+    TFakeSystemctl systemctl(0);
+    const auto run = [&](const std::vector<std::string>& AArgs) {
+        return RunProgram(AArgs, systemctl.Environment(), (prefix.Path() / "bin/cotalys").string())
+            .Out;
+    };
+
+    EXPECT_EQ(
+        run({"schedule", "status"}).rfind("Scan planifie : oui, du lundi au vendredi a 18:15", 0),
+        0u);
+    const auto dropIn = systemctl.Units() / "cotalys-scan.timer.d/heure.conf";
+    EXPECT_EQ(run({"schedule", "enable", "--time", "18:40"}),
+              "Unites ecrites : " + dropIn.string() +
+                  "\nScan planifie active : du lundi au vendredi a 18:40 heure de Paris, soit "
+                  "18:40 heure locale, puis une notification sur le bureau\n");
+    EXPECT_EQ(test::ReadAll(dropIn),
+              "[Timer]\nOnCalendar=\nOnCalendar=Mon..Fri *-*-* 18:40:00 Europe/Paris\n");
+    EXPECT_FALSE(std::filesystem::exists(systemctl.Units() / "cotalys-scan.timer"));
+    EXPECT_EQ(
+        run({"schedule", "status"}).rfind("Scan planifie : oui, du lundi au vendredi a 18:40", 0),
+        0u);
+    run({"schedule", "disable"});
+    EXPECT_FALSE(std::filesystem::exists(dropIn.parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(packaged / "cotalys-scan.timer"));
 }
 
 TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
@@ -841,9 +985,9 @@ TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
     // No notification service on the bus: the scan still succeeds, with one line saying so.
     TProcessResult result = RunProgram(args, environment);
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_NE(result.Err.find("\nNotification non affichee : service de notification absent du "
-                              "bus ("),
-              std::string::npos)
+    EXPECT_NE(
+        result.Err.find("\nNotification non affichee : service de notification absent du bus\n"),
+        std::string::npos)
         << result.Err;
     const auto lines = [&log] {
         const std::string text = test::ReadAll(log);
@@ -861,14 +1005,14 @@ TEST(CommandLine, ScanNotifiesTheDesktopAndLogsTheRun) {
     ASSERT_EQ(server.Received().size(), 1u);
     const test::TReceivedNotification& got = server.Received().front();
     const std::string csv = result.Out.substr(result.Out.find("Detail du scanner : ") + 20);
-    const std::vector<TScanRow> rows = ReadScanCsv(csv.substr(0, csv.find('\r')));
+    const std::vector<TScanRow> rows = ReadScanCsv(csv.substr(0, csv.find('\n')));
     const TScanNotice expected = ScanNotice(rows);
     EXPECT_EQ(got.Summary, "Cotalys : 2 signal(s) ce soir");
     EXPECT_EQ(got.Body, "URW.PA : 85 titre(s)\nKER.PA : 27 titre(s)");
     EXPECT_EQ(got.Summary.toStdString(), expected.Title);
     EXPECT_EQ(got.Body.toStdString(), expected.Body);
     EXPECT_EQ(got.AppName, "Cotalys");
-    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "cotalys");
+    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "io.github.cotalys.Cotalys");
 
     // One line per run, the last one with the scan's figures.
     const std::optional<TScanLogEntry> last = LastScanLogEntry(log);
@@ -1124,12 +1268,12 @@ TEST_F(PositionsCommandLine, TheEveningScanFollowsThePositionsFirst) {
     const TProcessResult result = Finish(pid, folder);
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     test::ExpectInOrder(
-        result.Out, {"CAC 40 au 19/02/2021", "\r\nMes positions\r\n", "A faire\r\n", "AI.PA",
-                     "132,15", "stop touche : vendre a l'ouverture\r\n", "KER.PA", "en cours\r\n",
+        result.Out, {"CAC 40 au 19/02/2021", "\nMes positions\n", "A faire\n", "AI.PA", "132,15",
+                     "stop touche : vendre a l'ouverture\n", "KER.PA", "en cours\n",
                      "  Mes positions : 2 ouverte(s), 1 stop(s) touche(s), 0 sortie(s) "
                      "prevue(s) | ",
-                     "\r\nScanner du jour : 3 titre(s), donnees au 19/02/2021", "KER.PA",
-                     "deja en portefeuille\r\n"});
+                     "\nScanner du jour : 3 titre(s), donnees au 19/02/2021", "KER.PA",
+                     "deja en portefeuille\n"});
     EXPECT_NE(
         result.Err.find("Journal des positions : " + (FData.Path() / "positions.sqlite3").string() +
                         ", 2 symbole(s) en portefeuille"),

@@ -263,7 +263,7 @@ TEST_F(DesktopNotificationTest, TheServiceReceivesTitleEscapedBodyAndDesktopEntr
     EXPECT_EQ(got.Summary, "Cotalys : 1 signal(s) ce soir");
     // The body may be read as markup: a symbol's characters never become tags.
     EXPECT_EQ(got.Body, "&lt;b&gt;A&amp;B.PA&lt;/b&gt; : 3 titre(s)");
-    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "cotalys");
+    EXPECT_EQ(got.Hints.value("desktop-entry").toString(), "io.github.cotalys.Cotalys");
     EXPECT_TRUE(got.Actions.contains("default"));
     EXPECT_FALSE(got.Hints.contains("urgency"));
 
@@ -276,13 +276,30 @@ TEST_F(DesktopNotificationTest, TheServiceReceivesTitleEscapedBodyAndDesktopEntr
 }
 
 TEST_F(DesktopNotificationTest, WithoutServiceOrBusItSaysWhyInsteadOfFailing) {
-    const std::string error = NotShownReason({"titre", "corps"});
-    EXPECT_EQ(error.rfind("Notification non affichee : service de notification absent du bus", 0),
-              0u)
-        << error;
+    EXPECT_EQ(NotShownReason({"titre", "corps"}),
+              "Notification non affichee : service de notification absent du bus");
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
     EXPECT_EQ(NotShownReason({"titre", "corps"}),
               "Notification non affichee : pas de bus de session D-Bus");
+}
+
+// The bus's English texts never reach the user: each kind of failure has its French cause.
+TEST(NotificationFailure, CausesAreSaidInFrench) {
+    const struct {
+        QDBusError::ErrorType Type;
+        const char* Cause;
+    } cases[] = {
+        {QDBusError::ServiceUnknown, "service de notification absent du bus"},
+        {QDBusError::NoReply, "le service de notification ne repond pas"},
+        {QDBusError::AccessDenied, "acces refuse par le bus de session"},
+        {QDBusError::Disconnected, "bus de session injoignable"},
+        {QDBusError::UnknownMethod, "le service de notification refuse la demande"},
+        {QDBusError::Failed, "erreur D-Bus org.freedesktop.DBus.Error.Failed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NotificationFailureCause(QDBusError(c.Type, QStringLiteral("English text"))),
+                  c.Cause);
+    }
 }
 
 }  // namespace

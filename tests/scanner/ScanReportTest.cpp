@@ -94,7 +94,9 @@ TEST(ScannerReport, PrintsSignalsWatchRowsSummaryErrorsAndNote) {
         "     -       -     -   5,0 %  0/4            -         -            -  \r\n"
         "  Portefeuille : 1 signal(aux) retenu(s), 18 060 EUR a investir, perte totale prevue aux "
         "stops 1 000 EUR, 0 signal(aux) dont le rebond n'a pas tenu (traites en second)\r\n"
-        "  Erreurs : XX.PA (Erreur de source : HTTP 404) YY.PA (119 seances seulement)\r\n" +
+        "  Erreurs :\r\n"
+        "    XX.PA (Erreur de source : HTTP 404)\r\n"
+        "    YY.PA (119 seances seulement)\r\n" +
         kClosingNote;
     EXPECT_EQ(TDailyScanner::FormatReport(rows), expected);
 }
@@ -118,7 +120,7 @@ TEST(ScannerReport, WithoutCandidatesSaysSo) {
 TEST(ScannerReport, OnlyErrorsDateTheDataOnDayZero) {
     const std::string report = TDailyScanner::FormatReport({ErrorRow("XX.PA", "hors ligne")});
     EXPECT_EQ(report.substr(0, 51), "Scanner du jour : 1 titre(s), donnees au 30/12/1899");
-    EXPECT_NE(report.find("\r\n  Erreurs : XX.PA (hors ligne)\r\n  G/R"), std::string::npos);
+    EXPECT_NE(report.find("\r\n  Erreurs :\r\n    XX.PA (hors ligne)\r\n  G/R"), std::string::npos);
 }
 
 TEST(ScannerReport, LongValuesWidenTheLine) {

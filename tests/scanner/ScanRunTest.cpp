@@ -80,7 +80,7 @@ TEST(ScanRun, EvaluatesSortsSelectsAndWritesEveryRow) {
               std::string::npos);
     // Errors have no distance: the symbol orders them.
     EXPECT_NE(report.find(" SHORT.PA (119 seances seulement)\r\n"), std::string::npos);
-    EXPECT_NE(report.find("  Erreurs : NONE.PA ("), std::string::npos);
+    EXPECT_NE(report.find("  Erreurs :\r\n    NONE.PA ("), std::string::npos);
 
     ASSERT_FALSE(scanner.CsvFileName().empty());
     EXPECT_EQ(scanner.CsvFileName().parent_path(), quotes.Documents() / "Cotalys");

@@ -195,6 +195,8 @@ TEST_F(DesktopWindowTest, MenusReachEveryActionWithMnemonicsAndShortcuts) {
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back().Kind, TMessageKind::mkAbout);
     EXPECT_TRUE(Messages().back().Text.contains(QStringLiteral("Qt %1 (LGPL v3)").arg(qVersion())));
+    EXPECT_TRUE(Messages().back().Text.contains(
+        QStringLiteral("licence GNU GPL version 3 ou ulterieure (GPL-3.0-or-later)")));
 
     QTest::keyClick(&Form(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(Form().isVisible());

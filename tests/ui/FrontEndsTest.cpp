@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         QStringList lines =
-            QString::fromUtf8(process.readAllStandardOutput()).split(QStringLiteral("\r\n"));
+            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
         // Every line ends with a break, the last one too.
         if (!lines.isEmpty() && lines.constLast().isEmpty()) {
             lines.removeLast();

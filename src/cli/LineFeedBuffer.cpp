@@ -1,6 +1,4 @@
-#include "cli/TerminalOutput.h"
-
-#include <unistd.h>
+#include "cli/LineFeedBuffer.h"
 
 namespace cotalys {
 
@@ -29,10 +27,6 @@ TLineFeedBuffer::int_type TLineFeedBuffer::overflow(int_type AChar) {
 
 int TLineFeedBuffer::sync() {
     return FTarget->pubsync();
-}
-
-bool OutputIsTerminal() {
-    return ::isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace cotalys

@@ -4,9 +4,9 @@
 
 namespace cotalys {
 
-// A stream buffer that passes text on to ATarget with every CR LF written as a bare LF: what
-// the command line prints on a terminal has the terminal's line ends, while the reports keep
-// CR LF in their files and when the output is redirected.
+// A stream buffer that passes text on to ATarget with every CR LF written as a bare LF: what the
+// command line prints has the line ends of terminals, grep, awk and cron mail, while the report
+// files keep their CR LF.
 class TLineFeedBuffer : public std::streambuf {
 public:
     explicit TLineFeedBuffer(std::streambuf* ATarget) : FTarget(ATarget) {}
@@ -23,8 +23,5 @@ private:
     std::streambuf* FTarget;
     bool FHeldReturn = false;  // a CR written last, passed on unless a LF follows
 };
-
-// True when the standard output is a terminal.
-bool OutputIsTerminal();
 
 }  // namespace cotalys

@@ -86,6 +86,29 @@ TEST_F(ScanResultsWindowTest, AFileThatIsNotAScanSaysWhatToChoose) {
                                     "scanner du jour."));
 }
 
+TEST_F(ScanResultsWindowTest, AWindowStartedAfterAScheduledScanOpensOnItsResults) {
+    std::filesystem::path file;
+    {
+        const test::TOfflineQuotes quotes({"AI.PA", "KER.PA", "^FCHI"});
+        setenv("COTALYS_DOCUMENTS_DIR", FDocuments.Path().c_str(), 1);
+        TDailyScanner scanner({"AI.PA", "KER.PA"});
+        scanner.SetDelayMs(0);
+        scanner.Run(nullptr, nullptr);
+        file = scanner.CsvFileName();
+    }
+    setenv("COTALYS_DOCUMENTS_DIR", FDocuments.Path().c_str(), 1);
+    SetClock([] { return test::DemoToday(); });
+    ASSERT_FALSE(file.empty());
+    WriteScanLog(
+        "2021-02-22 17:15:03 signaux=1 surveiller=1 erreurs=0 code=0 positions=0 "
+        "actions=0\n");
+    Form();
+    ASSERT_TRUE(test::WaitFor([this] { return Form().ScanForm() != nullptr; }));
+    EXPECT_TRUE(Form().ScanForm()->isVisible());
+    EXPECT_EQ(Form().ScanForm()->Model()->rowCount(), 2);
+    EXPECT_EQ(Form().findChild<TPositionsForm*>(), nullptr);
+}
+
 TEST_F(ScanResultsWindowTest, TheStatusBarTellsOfAScheduledScanOnceAfterItRan) {
     // No log, nothing said.
     EXPECT_EQ(Form().StatusText().indexOf("Scan planifie"), -1);

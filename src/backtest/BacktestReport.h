@@ -42,8 +42,10 @@ struct TBacktestPeriod {
     TDateTime Today = 0;
 };
 
-// "-" for NaN, else a signed percentage with one decimal and " %" ("+1,5 %").
-std::string Pct1(double AValue);
+// The places in AVariants of the settings a run compares with the reference: all of them, but
+// those that need the market when the index was missing.
+std::vector<std::size_t> ComparedSettings(const TBacktestResults& AResults,
+                                          const std::vector<TSignalParams>& AVariants);
 
 // Each setting of the run (but those that needed the missing index) against the reference.
 std::vector<TConfidenceRow> ConfidenceRows(const TBacktestResults& AResults,

@@ -10,6 +10,8 @@
 #include "signals/ExitReason.h"
 #include "signals/MarketRegime.h"
 #include "signals/PortfolioFigures.h"
+#include "signals/RealityCheck.h"
+#include "signals/ReportText.h"
 #include "signals/SignalBucket.h"
 #include "signals/SignalOutcomes.h"
 #include "signals/SignalParams.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "backtest/BacktestReport.h"
+#include "signals/EntrySignals.h"
+
+namespace cotalys {
+
+// What a run's evidence supports once the number of settings and stops tried is counted.
+struct TBacktestVerdicts {
+    // The settings compared with the reference, as ConfidenceRows keeps them: their places in
+    // the run's settings and their names.
+    std::vector<std::size_t> Settings;
+    std::vector<std::string> Names;
+    TRealityCheck SettingsCheck;  // in the order of Settings
+    TRealityCheck StopsCheck;     // the default setting's signals, per standard stop
+};
+
+// The verdicts of a run. Both checks draw with the seed of the first row of the confidence
+// table, so the default setting's differences come from the very draws of its interval.
+TBacktestVerdicts BacktestVerdicts(const TBacktestResults& AResults,
+                                   const std::vector<TSignalParams>& AVariants);
+
+}  // namespace cotalys

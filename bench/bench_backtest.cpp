@@ -92,12 +92,13 @@ void BM_ConfidenceTableOfThe5YearBacktest(benchmark::State& AState) {
 }
 BENCHMARK(BM_ConfidenceTableOfThe5YearBacktest)->Unit(benchmark::kMillisecond);
 
-// The verdicts of that run once the settings and stops tried are counted.
+// The verdicts of that run once the settings and stops tried are counted, with the setting
+// chosen blind year by year.
 void BM_VerdictsOfThe5YearBacktest(benchmark::State& AState) {
     const TBundledRun& run = BundledRun();
     const TBacktestResults& results = BundledResults();
     for (auto _ : AState) {
-        benchmark::DoNotOptimize(BacktestVerdicts(results, run.Runner->Variants()));
+        benchmark::DoNotOptimize(BacktestVerdicts(results, run.Runner->Variants(), run.Period));
     }
 }
 BENCHMARK(BM_VerdictsOfThe5YearBacktest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

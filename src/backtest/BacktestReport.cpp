@@ -227,7 +227,7 @@ std::string BacktestReport(const TBacktestResults& AResults,
                            const TSizingParams& ASizing, const std::string& AAfterConfidence) {
     const TFormatSettings fs = FrenchFormatSettings();
     const std::string& defaultName = AVariants.front().Name;
-    const TBacktestVerdicts verdicts = BacktestVerdicts(AResults, AVariants);
+    const TBacktestVerdicts verdicts = BacktestVerdicts(AResults, AVariants, APeriod);
     std::string text = Format(
         "Backtest sur %d titre(s) analyse(s) sur %d, %d an(s) : %s - %s, stop par defaut = %s",
         AResults.Analysed, ASymbolCount, APeriod.Years, FrenchDate(APeriod.Start),
@@ -239,6 +239,9 @@ std::string BacktestReport(const TBacktestResults& AResults,
     text += SettingsSection(AResults, AVariants);
     text += ConfidenceTable(AConfidence) + LineBreak;
     text += AdjustedSection(verdicts, AConfidence);
+    if (verdicts.HasWalkForward) {
+        text += WalkForwardLine(verdicts.Blind, verdicts.Names) + LineBreak;
+    }
     text += AAfterConfidence;
     text += StopsSection(AResults, verdicts, defaultName);
     text += Format("Resultats par gain/risque au jour du signal (reglage %s, stop %s)", defaultName,

@@ -1,8 +1,11 @@
 #include "backtest/BacktestVerdicts.h"
 
+#include "core/Core.h"
+
 namespace cotalys {
 TBacktestVerdicts BacktestVerdicts(const TBacktestResults& AResults,
-                                   const std::vector<TSignalParams>& AVariants) {
+                                   const std::vector<TSignalParams>& AVariants,
+                                   const TBacktestPeriod& APeriod) {
     TBacktestVerdicts verdicts;
     verdicts.Settings = ComparedSettings(AResults, AVariants);
     std::vector<const std::vector<TEntrySignal>*> lists;
@@ -18,6 +21,11 @@ TBacktestVerdicts BacktestVerdicts(const TBacktestResults& AResults,
     }
     verdicts.StopsCheck =
         RealityCheck(stops, TJudgedResult::jrStop, AResults.Reference, ConfidenceSeed(2, 0));
+    verdicts.HasWalkForward = APeriod.Years >= WalkForwardMinYears;
+    if (verdicts.HasWalkForward) {
+        verdicts.Blind = WalkForward(lists, AResults.Reference, YearOf(APeriod.Start),
+                                     YearOf(APeriod.Today), ConfidenceSeed(4, 0));
+    }
     return verdicts;
 }
 

@@ -20,4 +20,6 @@
 #include "signals/StandardVariants.h"
 #include "signals/StopConfig.h"
 #include "signals/VariantComparison.h"
+#include "signals/WalkForward.h"
 #include "signals/YearHigh.h"
+#include "signals/YearSums.h"

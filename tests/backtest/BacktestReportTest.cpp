@@ -206,6 +206,31 @@ TEST_F(BacktestReportTest, VerdictsCountTheSettingsAndStopsTried) {
     const std::size_t from = report.find("Verdicts tenant compte");
     const std::string section = report.substr(from, report.find("Comparaison des stops") - from);
     EXPECT_EQ(section.find("marche > MM50"), std::string::npos);
+    // One year leaves no year to choose a setting for.
+    EXPECT_EQ(report.find("Choix a l'aveugle"), std::string::npos);
+}
+
+TEST_F(BacktestReportTest, ThreeYearsChooseASettingBlindForEachYearAfterTheFirstTwo) {
+    Period.Years = 3;
+    Period.Start = EncodeDate(2018, 3, 15);
+    // The default setting leads in the first two years, the next one in 2020: each year's choice
+    // comes a year late.
+    for (int year = 2018; year <= 2020; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const TDateTime day = EncodeDate(year, month, 10);
+            Results.Reference.push_back(Signal(day, 0, 0, NaN));
+            Results.BySetting[0].push_back(Signal(day, 0, year < 2020 ? 2 : -1, NaN));
+            Results.BySetting[1].push_back(Signal(day, 0, year < 2020 ? 1 : 3, NaN));
+        }
+    }
+    const std::string report = Report();
+    test::ExpectInOrder(
+        report,
+        {"Verdicts tenant compte des 2 reglages essayes", "  RSI oblig. + < 10 % du plus haut",
+         "\r\nChoix a l'aveugle : 2020 RSI obligatoire (defaut) (-1,0 %), 2021 "
+         "Ancien reglage 3/4 (-) ; ensemble hors echantillon : -1,0 % [-1,0 ; "
+         "-1,0] moins bien\r\n",
+         "Comparaison des stops"});
 }
 
 }  // namespace

@@ -236,6 +236,7 @@ std::string BacktestReport(const TBacktestResults& AResults,
         text += " (INTERROMPU)";
     }
     text += LineBreak;
+    text += BacktestConclusion(verdicts, AConfidence, APeriod.Years) + LineBreak;
     text += SettingsSection(AResults, AVariants);
     text += ConfidenceTable(AConfidence) + LineBreak;
     text += AdjustedSection(verdicts, AConfidence);

@@ -51,10 +51,12 @@ std::vector<std::size_t> ComparedSettings(const TBacktestResults& AResults,
 std::vector<TConfidenceRow> ConfidenceRows(const TBacktestResults& AResults,
                                            const std::vector<TSignalParams>& AVariants);
 
-// The report of a run, every line ended by CR LF: header, settings, their differences to the
-// reference (AConfidence, as ConfidenceRows gives them), stops, reward/risk, delayed entries,
-// fees, distance from the high, per-year table and the skipped symbols. AAfterConfidence, lines
-// ended by CR LF, follows the differences. The runner appends the CSV outcome line. AVariants[0]
+// The report of a run, every line ended by CR LF: header, the conclusion in one sentence
+// (BacktestConclusion), settings, their differences to the reference (AConfidence, as
+// ConfidenceRows gives them), their verdicts with the settings tried counted and the choice
+// made blind (BacktestVerdicts), stops with theirs, reward/risk, delayed entries, fees, distance
+// from the high, per-year table and the skipped symbols. AAfterConfidence, lines ended by CR LF,
+// follows the verdicts of the settings. The runner appends the CSV outcome line. AVariants[0]
 // is the default setting.
 std::string BacktestReport(const TBacktestResults& AResults,
                            const std::vector<TSignalParams>& AVariants,

@@ -33,4 +33,11 @@ TBacktestVerdicts BacktestVerdicts(const TBacktestResults& AResults,
                                    const std::vector<TSignalParams>& AVariants,
                                    const TBacktestPeriod& APeriod);
 
+// One sentence on what the evidence of a run of AYears years supports, from a fixed set of
+// cases: whether a setting stays better than the reference with the settings tried counted
+// (AConfidence giving each compared setting's own verdict), and whether the setting chosen
+// blind did better out of sample.
+std::string BacktestConclusion(const TBacktestVerdicts& AVerdicts,
+                               const std::vector<TConfidenceRow>& AConfidence, int AYears);
+
 }  // namespace cotalys

@@ -190,6 +190,12 @@ TEST_F(BacktestReportTest, VerdictsCountTheSettingsAndStopsTried) {
         stop = Results.BySetting[0];
     }
     const std::string report = Report();
+    // The conclusion follows the header at once.
+    const std::size_t second = report.find("\r\n") + 2;
+    EXPECT_EQ(report.substr(second, report.find("\r\n", second) + 2 - second),
+              "Le reglage RSI obligatoire (defaut) fait mieux que la reference, meme apres 8 "
+              "essais.\r\n");
+    EXPECT_EQ(report.find(StatsHeader()), report.find("\r\n", second) + 2);
     test::ExpectInOrder(
         report,
         {"Ecart a la reference (IC 95 %, reechantillonnage par mois)\r\n",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backtest/BacktestVerdicts.h"
 #include "core/Core.h"
 
 namespace cotalys {
@@ -50,6 +51,8 @@ TBacktestFigures FiguresFromResults(const TBacktestResults& AResults,
             {year, settingYears.Mean(i), settingYears.Signals[i], referenceYears.Mean(i)});
     }
     figures.Confidence = AConfidence;
+    figures.Conclusion = BacktestConclusion(BacktestVerdicts(AResults, AVariants, APeriod),
+                                            AConfidence, APeriod.Years);
     figures.SettingResults20 = MeasuredResults(setting);
     figures.ReferenceResults20 = MeasuredResults(AResults.Reference);
     return figures;

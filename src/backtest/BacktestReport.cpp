@@ -79,7 +79,7 @@ std::string AdjustedSection(const TBacktestVerdicts& AVerdicts,
         Format(
             "Verdicts tenant compte des %d reglages essayes (seuil du plus grand ecart "
             "standardise : %s)",
-            check.Tried, Threshold(check)) +
+            static_cast<int>(check.Trials.size()), Threshold(check)) +
         LineBreak + "  Reglage                      Ecart/ET  Verdict" + LineBreak;
     for (std::size_t i = 0; i < AVerdicts.Names.size(); ++i) {
         const TConfidenceVerdict oneByOne = AConfidence.size() == AVerdicts.Names.size()
@@ -105,7 +105,7 @@ std::string StopsSection(const TBacktestResults& AResults, const TBacktestVerdic
     text += Format(
                 "Ecart des stops a la reference (IC 95 %%, meme tirage de mois pour tous), tenant "
                 "compte des %d stops essayes (seuil du plus grand ecart standardise : %s)",
-                check.Tried, Threshold(check)) +
+                static_cast<int>(check.Trials.size()), Threshold(check)) +
             LineBreak +
             "  Stop                     Ecart +20 s. stop            Ecart/ET  Verdict" + LineBreak;
     const std::size_t count = std::min(StandardStops().size(), check.Trials.size());

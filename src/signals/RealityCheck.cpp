@@ -98,7 +98,8 @@ std::string TRealityCheck::AdjustedVerdict(std::size_t AIndex, TConfidenceVerdic
     if (AOneByOne != TConfidenceVerdict::cvBetter && AOneByOne != TConfidenceVerdict::cvWorse) {
         return VerdictText(AOneByOne);
     }
-    const std::string trials = Format(Tried == 1 ? "%d essai" : "%d essais", Tried);
+    const int tried = static_cast<int>(Trials.size());
+    const std::string trials = Format(tried == 1 ? "%d essai" : "%d essais", tried);
     return Stands(AIndex, AOneByOne)
                ? Format("%s, meme apres %s", VerdictText(AOneByOne), trials)
                : Format("%s (hasard possible sur %s)", VerdictText(AOneByOne), trials);

@@ -34,8 +34,11 @@ struct TTrialFigures {
 // (a world where none differs from what it showed by more than chance), gives the threshold a
 // difference must pass to stand whatever the number of lists tried.
 struct TRealityCheck {
-    std::vector<TTrialFigures> Trials;  // in the order of the lists
-    int Tried = 0;                      // lists taking part in the maximum
+    // In the order of the lists: every list was tried, and the texts count them all, but only
+    // those measured enough take part in the maximum (the others cannot look different by
+    // chance: their verdict is "trop peu").
+    std::vector<TTrialFigures> Trials;
+    int Tried = 0;  // lists taking part in the maximum
     // The 95th percentile of the largest absolute centred standardised difference over the
     // lists tried, one value per resample; NaN when none is tried.
     double Threshold = NaN;
@@ -43,9 +46,9 @@ struct TRealityCheck {
     // Whether list AIndex stands out of chance on the side of AVerdict (cvBetter or cvWorse),
     // even with the number of lists tried.
     bool Stands(std::size_t AIndex, TConfidenceVerdict AVerdict) const;
-    // The verdict of list AIndex, AOneByOne (its own interval's), once the lists tried are
-    // counted: "mieux, meme apres 10 essais" or "moins bien, meme apres 10 essais" when it
-    // stands, "mieux (hasard possible sur 10 essais)" or "moins bien (hasard possible sur 10
+    // The verdict of list AIndex, AOneByOne (its own interval's), once the lists tried (all of
+    // Trials) are counted: "mieux, meme apres 10 essais" or "moins bien, meme apres 10 essais" when
+    // it stands, "mieux (hasard possible sur 10 essais)" or "moins bien (hasard possible sur 10
     // essais)" when it may be chance, VerdictText(AOneByOne) otherwise.
     std::string AdjustedVerdict(std::size_t AIndex, TConfidenceVerdict AOneByOne) const;
 };

@@ -232,7 +232,7 @@ TEST_F(BacktestReportTest, ThreeYearsChooseASettingBlindForEachYearAfterTheFirst
     const std::string report = Report();
     test::ExpectInOrder(
         report,
-        {"Verdicts tenant compte des 2 reglages essayes", "  RSI oblig. + < 10 % du plus haut",
+        {"Verdicts tenant compte des 8 reglages essayes", "  RSI oblig. + < 10 % du plus haut",
          "\r\nChoix a l'aveugle : 2020 RSI obligatoire (defaut) (-1,0 %), 2021 "
          "Ancien reglage 3/4 (-) ; ensemble hors echantillon : -1,0 % [-1,0 ; "
          "-1,0] moins bien\r\n",

@@ -116,6 +116,9 @@ TEST(RealityCheckTest, ListsWithTooFewSignalsTakeNoPart) {
     EXPECT_EQ(check.Trials[2].Signals, 0);
     EXPECT_TRUE(std::isnan(check.Trials[2].Diff));
     EXPECT_EQ(check.AdjustedVerdict(2, check.Trials[2].Verdict), "trop peu");
+    // All three were tried: the texts count them, even those that could not look different.
+    EXPECT_EQ(check.AdjustedVerdict(0, TConfidenceVerdict::cvWorse),
+              "moins bien (hasard possible sur 3 essais)");
 
     const TRealityCheck empty = RealityCheck({&none}, TJudgedResult::jrStop, {}, 9);
     EXPECT_EQ(empty.Tried, 0);
@@ -143,7 +146,7 @@ TEST(RealityCheckTest, AdjustedVerdictsWordTheNumberOfTrials) {
         {NaN, TConfidenceVerdict::cvTooFew, "trop peu"},
     };
     for (const auto& c : cases) {
-        check.Trials = {TTrialFigures{}};
+        check.Trials.assign(10, TTrialFigures{});
         check.Trials[0].Standardised = c.Standardised;
         EXPECT_EQ(check.AdjustedVerdict(0, c.OneByOne), c.Expected) << c.Expected;
     }

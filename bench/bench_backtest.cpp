@@ -66,21 +66,42 @@ BENCHMARK(BM_Backtest5YearsOfTheBundledHistoriesInMemory)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The results of that run, once.
+const TBacktestResults& BundledResults() {
+    static const TBacktestResults results = [] {
+        const TBundledRun& run = BundledRun();
+        TBacktestResults r = run.Runner->EmptyResults();
+        r.HasRegime = true;
+        std::vector<std::string> csvLines;
+        for (const TPriceSeries& series : run.Histories) {
+            run.Runner->Analyse(series, run.Period, run.Regime.get(), r, csvLines);
+        }
+        return r;
+    }();
+    return results;
+}
+
 // The differences of the ten settings to the reference, 2,000 resamples each, over the results
 // of that run.
 void BM_ConfidenceTableOfThe5YearBacktest(benchmark::State& AState) {
     const TBundledRun& run = BundledRun();
-    TBacktestResults results = run.Runner->EmptyResults();
-    results.HasRegime = true;
-    std::vector<std::string> csvLines;
-    for (const TPriceSeries& series : run.Histories) {
-        run.Runner->Analyse(series, run.Period, run.Regime.get(), results, csvLines);
-    }
+    const TBacktestResults& results = BundledResults();
     for (auto _ : AState) {
         benchmark::DoNotOptimize(ConfidenceRows(results, run.Runner->Variants()));
     }
 }
 BENCHMARK(BM_ConfidenceTableOfThe5YearBacktest)->Unit(benchmark::kMillisecond);
+
+// The verdicts of that run once the settings and stops tried are counted, with the setting
+// chosen blind year by year.
+void BM_VerdictsOfThe5YearBacktest(benchmark::State& AState) {
+    const TBundledRun& run = BundledRun();
+    const TBacktestResults& results = BundledResults();
+    for (auto _ : AState) {
+        benchmark::DoNotOptimize(BacktestVerdicts(results, run.Runner->Variants(), run.Period));
+    }
+}
+BENCHMARK(BM_VerdictsOfThe5YearBacktest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace cotalys

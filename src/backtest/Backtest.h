@@ -4,6 +4,7 @@
 // lists and the per-symbol loop (progress lines, cancel query, pauses) that the backtest and the
 // scanner share.
 #include "backtest/BacktestRunner.h"
+#include "backtest/BacktestVerdicts.h"
 #include "backtest/BatchRun.h"
 #include "backtest/CsvCells.h"
 #include "backtest/FiguresFromResults.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backtest/BacktestVerdicts.h"
 #include "core/Core.h"
 
 namespace cotalys {
@@ -56,13 +57,66 @@ std::string SettingsSection(const TBacktestResults& AResults,
     return text + LineBreak;
 }
 
-std::string StopsSection(const TBacktestResults& AResults, const std::string& ADefaultName) {
+// A standardised difference with two decimals, "-" when it takes no part in the check.
+std::string Standardised(double AValue) {
+    return std::isnan(AValue) ? std::string("-")
+                              : FormatFloat("+0.00;-0.00;0.00", AValue, FrenchFormatSettings());
+}
+
+// The threshold of a check, "-" when nothing was tried.
+std::string Threshold(const TRealityCheck& ACheck) {
+    return std::isnan(ACheck.Threshold)
+               ? std::string("-")
+               : FormatFloat("0.00", ACheck.Threshold, FrenchFormatSettings());
+}
+
+// Each compared setting's verdict, its own interval's as the table above gives it, once the
+// settings tried are counted.
+std::string AdjustedSection(const TBacktestVerdicts& AVerdicts,
+                            const std::vector<TConfidenceRow>& AConfidence) {
+    const TRealityCheck& check = AVerdicts.SettingsCheck;
+    std::string text =
+        Format(
+            "Verdicts tenant compte des %d reglages essayes (seuil du plus grand ecart "
+            "standardise : %s)",
+            static_cast<int>(check.Trials.size()), Threshold(check)) +
+        LineBreak + "  Reglage                      Ecart/ET  Verdict" + LineBreak;
+    for (std::size_t i = 0; i < AVerdicts.Names.size(); ++i) {
+        const TConfidenceVerdict oneByOne = AConfidence.size() == AVerdicts.Names.size()
+                                                ? AConfidence[i].Verdict
+                                                : check.Trials[i].Verdict;
+        text +=
+            Format("  %-28s %8s  %s", AVerdicts.Names[i],
+                   Standardised(check.Trials[i].Standardised), check.AdjustedVerdict(i, oneByOne)) +
+            LineBreak;
+    }
+    return text;
+}
+
+std::string StopsSection(const TBacktestResults& AResults, const TBacktestVerdicts& AVerdicts,
+                         const std::string& ADefaultName) {
     std::vector<TSignalStats> stats;
     for (const std::vector<TEntrySignal>& signals : AResults.ByStop) {
         stats.push_back(Statistics(signals));
     }
-    return Format("Comparaison des stops (signaux du reglage %s)", ADefaultName) + LineBreak +
-           StopsTable(StandardStops(), stats) + LineBreak;
+    const TRealityCheck& check = AVerdicts.StopsCheck;
+    std::string text = Format("Comparaison des stops (signaux du reglage %s)", ADefaultName) +
+                       LineBreak + StopsTable(StandardStops(), stats) + LineBreak;
+    text += Format(
+                "Ecart des stops a la reference (IC 95 %%, meme tirage de mois pour tous), tenant "
+                "compte des %d stops essayes (seuil du plus grand ecart standardise : %s)",
+                static_cast<int>(check.Trials.size()), Threshold(check)) +
+            LineBreak +
+            "  Stop                     Ecart +20 s. stop            Ecart/ET  Verdict" + LineBreak;
+    const std::size_t count = std::min(StandardStops().size(), check.Trials.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const TTrialFigures& trial = check.Trials[i];
+        text += Format("  %-24s %-27s %8s  %s", StandardStops()[i].Name,
+                       DifferenceWithInterval(trial.Diff, trial.Low, trial.High),
+                       Standardised(trial.Standardised), check.AdjustedVerdict(i, trial.Verdict)) +
+                LineBreak;
+    }
+    return text;
 }
 
 std::string DelayedSection(const TBacktestResults& AResults, const std::string& ADefaultName) {
@@ -137,21 +191,23 @@ std::string YearsSection(const TBacktestResults& AResults,
 std::vector<TConfidenceRow> ConfidenceRows(const TBacktestResults& AResults,
                                            const std::vector<TSignalParams>& AVariants) {
     std::vector<TConfidenceRow> rows;
-    for (std::size_t v = 0; v < AVariants.size(); ++v) {
-        if (!NeedsMarket(AVariants[v]) || AResults.HasRegime) {
-            rows.push_back(CompareWithReference(AVariants[v].Name, AResults.BySetting[v],
-                                                AResults.Reference,
-                                                ConfidenceSeed(2, static_cast<int>(v))));
-        }
+    for (std::size_t v : ComparedSettings(AResults, AVariants)) {
+        rows.push_back(CompareWithReference(AVariants[v].Name, AResults.BySetting[v],
+                                            AResults.Reference,
+                                            ConfidenceSeed(2, static_cast<int>(v))));
     }
     return rows;
 }
 
-std::string Pct1(double AValue) {
-    if (std::isnan(AValue)) {
-        return "-";
+std::vector<std::size_t> ComparedSettings(const TBacktestResults& AResults,
+                                          const std::vector<TSignalParams>& AVariants) {
+    std::vector<std::size_t> settings;
+    for (std::size_t v = 0; v < AVariants.size(); ++v) {
+        if (!NeedsMarket(AVariants[v]) || AResults.HasRegime) {
+            settings.push_back(v);
+        }
     }
-    return FormatFloat("+0.0;-0.0;0.0", AValue, FrenchFormatSettings()) + " %";
+    return settings;
 }
 
 const std::array<TDelayedEntryKind, 4>& DelayedEntryKinds() {
@@ -171,6 +227,7 @@ std::string BacktestReport(const TBacktestResults& AResults,
                            const TSizingParams& ASizing, const std::string& AAfterConfidence) {
     const TFormatSettings fs = FrenchFormatSettings();
     const std::string& defaultName = AVariants.front().Name;
+    const TBacktestVerdicts verdicts = BacktestVerdicts(AResults, AVariants, APeriod);
     std::string text = Format(
         "Backtest sur %d titre(s) analyse(s) sur %d, %d an(s) : %s - %s, stop par defaut = %s",
         AResults.Analysed, ASymbolCount, APeriod.Years, FrenchDate(APeriod.Start),
@@ -179,13 +236,19 @@ std::string BacktestReport(const TBacktestResults& AResults,
         text += " (INTERROMPU)";
     }
     text += LineBreak;
+    // The data notes belong to the header; the conclusion is the first line after it.
     for (const std::string& note : AResults.DataNotes) {
         text += "  " + note + LineBreak;
     }
+    text += BacktestConclusion(verdicts, AConfidence, APeriod.Years) + LineBreak;
     text += SettingsSection(AResults, AVariants);
     text += ConfidenceTable(AConfidence) + LineBreak;
+    text += AdjustedSection(verdicts, AConfidence);
+    if (verdicts.HasWalkForward) {
+        text += WalkForwardLine(verdicts.Blind, verdicts.Names) + LineBreak;
+    }
     text += AAfterConfidence;
-    text += StopsSection(AResults, defaultName);
+    text += StopsSection(AResults, verdicts, defaultName);
     text += Format("Resultats par gain/risque au jour du signal (reglage %s, stop %s)", defaultName,
                    DefaultStopText()) +
             LineBreak + RewardRiskTable(AResults.BySetting[0]) + LineBreak;

@@ -45,18 +45,22 @@ struct TBacktestPeriod {
     TDateTime Today = 0;
 };
 
-// "-" for NaN, else a signed percentage with one decimal and " %" ("+1,5 %").
-std::string Pct1(double AValue);
+// The places in AVariants of the settings a run compares with the reference: all of them, but
+// those that need the market when the index was missing.
+std::vector<std::size_t> ComparedSettings(const TBacktestResults& AResults,
+                                          const std::vector<TSignalParams>& AVariants);
 
 // Each setting of the run (but those that needed the missing index) against the reference.
 std::vector<TConfidenceRow> ConfidenceRows(const TBacktestResults& AResults,
                                            const std::vector<TSignalParams>& AVariants);
 
-// The report of a run, every line ended by CR LF: header and its data notes, settings, their
-// differences to the reference (AConfidence, as ConfidenceRows gives them), stops, reward/risk,
-// delayed entries, fees, distance from the high, per-year table and the skipped symbols.
-// AAfterConfidence, lines ended by CR LF, follows the differences. The runner appends the CSV
-// outcome line. AVariants[0] is the default setting.
+// The report of a run, every line ended by CR LF: header and its data notes, the conclusion in
+// one sentence (BacktestConclusion), settings, their differences to the reference (AConfidence,
+// as ConfidenceRows gives them), their verdicts with the settings tried counted and the choice
+// made blind (BacktestVerdicts), stops with theirs, reward/risk, delayed entries, fees, distance
+// from the high, per-year table and the skipped symbols. AAfterConfidence, lines ended by CR LF,
+// follows the verdicts of the settings. The runner appends the CSV outcome line. AVariants[0]
+// is the default setting.
 std::string BacktestReport(const TBacktestResults& AResults,
                            const std::vector<TSignalParams>& AVariants,
                            const std::vector<TConfidenceRow>& AConfidence, int ASymbolCount,

@@ -2,41 +2,11 @@
 
 #include <cmath>
 
+#include "backtest/BacktestVerdicts.h"
 #include "core/Core.h"
 
 namespace cotalys {
 namespace {
-
-// Per year from AFirst on: the signals dated in it and the mean of their measured results at
-// +20 sessions (NaN for none).
-struct TYearSums {
-    std::vector<int> Signals;
-    std::vector<double> Sums;
-    std::vector<int> Measured;
-
-    TYearSums(int AFirst, int ALast, const std::vector<TEntrySignal>& ASignals) {
-        const auto count = static_cast<std::size_t>(ALast - AFirst + 1);
-        Signals.assign(count, 0);
-        Sums.assign(count, 0);
-        Measured.assign(count, 0);
-        for (const TEntrySignal& signal : ASignals) {
-            const int offset = YearOf(signal.Date) - AFirst;
-            if (offset < 0 || offset >= static_cast<int>(count)) {
-                continue;
-            }
-            const auto i = static_cast<std::size_t>(offset);
-            Signals[i] += 1;
-            if (!std::isnan(signal.Perf20)) {
-                Sums[i] += signal.Perf20;
-                Measured[i] += 1;
-            }
-        }
-    }
-
-    double Mean(std::size_t AIndex) const {
-        return Measured[AIndex] > 0 ? Sums[AIndex] / Measured[AIndex] : NaN;
-    }
-};
 
 std::vector<double> MeasuredResults(const std::vector<TEntrySignal>& ASignals) {
     std::vector<double> results;
@@ -81,6 +51,8 @@ TBacktestFigures FiguresFromResults(const TBacktestResults& AResults,
             {year, settingYears.Mean(i), settingYears.Signals[i], referenceYears.Mean(i)});
     }
     figures.Confidence = AConfidence;
+    figures.Conclusion = BacktestConclusion(BacktestVerdicts(AResults, AVariants, APeriod),
+                                            AConfidence, APeriod.Years);
     figures.SettingResults20 = MeasuredResults(setting);
     figures.ReferenceResults20 = MeasuredResults(AResults.Reference);
     return figures;

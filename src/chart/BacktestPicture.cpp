@@ -31,6 +31,8 @@ using picture::TValueScale;
 // Room under the yearly bars for the year and the signal count, under the other plots for their
 // value labels.
 constexpr int YearAxisHeight = 42;
+// Room for the title line under the conclusion's headline.
+constexpr int SubtitleHeight = 12;
 // Share of a year's slot the two bars fill.
 constexpr double PairShare = 0.6;
 // Bins the histograms aim at, and the share of the results left out at each end of their range
@@ -303,9 +305,7 @@ void DrawResults(TChartCanvas& ACanvas, const TBacktestFigures& AFigures, int AW
         }
     }
     // The legend on a white box in the plot's top right corner, where the tails leave room.
-    const std::string settingText =
-        Format("Reglage : %d signaux, moyenne %s", static_cast<int>(setting.size()),
-               Percent1(MeanOf(setting)));
+    const std::string settingText = SettingHistogramLegend(AFigures);
     const std::string referenceText =
         Format("Reference : %d seances, moyenne %s", static_cast<int>(reference.size()),
                Percent1(MeanOf(reference)));
@@ -324,8 +324,21 @@ void DrawResults(TChartCanvas& ACanvas, const TBacktestFigures& AFigures, int AW
 
 }  // namespace
 
+std::string SettingHistogramLegend(const TBacktestFigures& AFigures) {
+    const std::vector<double>& drawn = AFigures.SettingResults20;
+    std::string text = Format("Reglage : %d signaux, moyenne %s", static_cast<int>(drawn.size()),
+                              Percent1(MeanOf(drawn)));
+    for (const TConfidenceRow& row : AFigures.Confidence) {
+        const int unknown = row.Signals - static_cast<int>(drawn.size());
+        if (row.Name == AFigures.SettingName && unknown > 0) {
+            text += Format(" (%d autres sans resultat a +20 s. connu)", unknown);
+        }
+    }
+    return text;
+}
+
 TBacktestPanels BacktestPanelsOf(int AWidth, int AHeight) {
-    const int top = Margin + TitleHeight;
+    const int top = Margin + TitleHeight + SubtitleHeight;
     const int usable = AHeight - top - Margin - BetweenPanels;
     TBacktestPanels panels;
     panels.Years = {Margin, top, AWidth - Margin, top + usable * 45 / 100};
@@ -358,8 +371,16 @@ void DrawBacktestPicture(QPainter& APainter, const TBacktestFigures& AFigures, i
                          int AHeight, const QFont& AFont) {
     APainter.save();
     TChartCanvas canvas(APainter, AFont);
-    if (picture::DrawPictureFrame(canvas, AWidth, AHeight, AFigures.Title,
+    const bool concluded = !AFigures.Conclusion.empty();
+    if (picture::DrawPictureFrame(canvas, AWidth, AHeight,
+                                  concluded ? AFigures.Conclusion : AFigures.Title,
                                   AFigures.Empty() ? "Aucun resultat de backtest a montrer" : "")) {
+        if (concluded) {
+            canvas.SetFontSize(9);
+            canvas.TextInRect({Margin, Margin + TitleHeight - 8, AWidth - Margin,
+                               Margin + TitleHeight + SubtitleHeight},
+                              AFigures.Title, palette::Label, TTextPlacement::tpTopLeft);
+        }
         DrawYears(canvas, AFigures, AWidth, AHeight);
         DrawSettings(canvas, AFigures, AWidth, AHeight);
         DrawResults(canvas, AFigures, AWidth, AHeight);

@@ -40,7 +40,14 @@ struct TYearBars {
 // The bars of every year of AFigures in a picture of AWidth x AHeight, in AFigures' order.
 std::vector<TYearBars> YearBarPlaces(const TBacktestFigures& AFigures, int AWidth, int AHeight);
 
-// Draws AFigures over (0, 0, AWidth, AHeight) of APainter in AFont: the title line, then
+// The legend of the default setting's histogram: how many results it draws and their mean, and
+// how many more signals the interval of that setting counts, whose result at +20 sessions is
+// not known yet ("Reglage : 1179 signaux, moyenne +1,0 % (27 autres sans resultat a +20 s.
+// connu)").
+std::string SettingHistogramLegend(const TBacktestFigures& AFigures);
+
+// Draws AFigures over (0, 0, AWidth, AHeight) of APainter in AFont: the conclusion as its
+// headline with the title line under it (the title alone without a conclusion), then
 //  - per year, the mean result at +20 sessions of the default setting beside the reference's,
 //    with the year and the setting's signal count under them;
 //  - per setting, the difference to the reference at +20 sessions as a point on its 95 %

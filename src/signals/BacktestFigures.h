@@ -22,6 +22,7 @@ struct TYearFigures {
 // them without the batch layer; the backtest computes them from a run (FiguresFromResults).
 struct TBacktestFigures {
     std::string Title;        // the run in one line, with its period
+    std::string Conclusion;   // what the run's evidence supports, in one sentence
     std::string SettingName;  // the default setting
     std::vector<TYearFigures> Years;
     std::vector<TConfidenceRow> Confidence;

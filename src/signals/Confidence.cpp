@@ -30,12 +30,6 @@ struct TMonthSums {
     }
 };
 
-int MonthKey(TDateTime ADate) {
-    int year = 0, month = 0, day = 0;
-    DecodeDate(ADate, year, month, day);
-    return year * 12 + month;
-}
-
 // The setting's mean over the reference's, NaN when either has nothing measured.
 double Difference(double ASum, int ACount, double AReferenceSum, int AReferenceCount) {
     if (ACount == 0 || AReferenceCount == 0) {
@@ -44,8 +38,15 @@ double Difference(double ASum, int ACount, double AReferenceSum, int AReferenceC
     return ASum / ACount - AReferenceSum / AReferenceCount;
 }
 
-// "+1,2 % [-0,4 ; +2,9]", or "-" when nothing could be measured.
-std::string WithInterval(double AValue, double ALow, double AHigh) {
+}  // namespace
+
+int MonthNumber(TDateTime ADate) {
+    int year = 0, month = 0, day = 0;
+    DecodeDate(ADate, year, month, day);
+    return year * 12 + month;
+}
+
+std::string DifferenceWithInterval(double AValue, double ALow, double AHigh) {
     if (std::isnan(AValue)) {
         return "-";
     }
@@ -56,7 +57,18 @@ std::string WithInterval(double AValue, double ALow, double AHigh) {
     return Format("%s %% [%s ; %s]", number(AValue), number(ALow), number(AHigh));
 }
 
-}  // namespace
+TConfidenceVerdict ConfidenceVerdict(int ASignals, int AMonths, double ALow, double AHigh) {
+    if (ASignals < ConfidenceMinSignals || AMonths < ConfidenceMinMonths) {
+        return TConfidenceVerdict::cvTooFew;
+    }
+    if (ALow > 0) {
+        return TConfidenceVerdict::cvBetter;
+    }
+    if (AHigh < 0) {
+        return TConfidenceVerdict::cvWorse;
+    }
+    return TConfidenceVerdict::cvUndecided;
+}
 
 void Percentiles95(std::vector<double> ADiffs, double& ALow, double& AHigh) {
     ADiffs.erase(std::remove_if(ADiffs.begin(), ADiffs.end(),
@@ -92,7 +104,7 @@ TConfidenceRow CompareWithReference(const std::string& AName,
                                     std::uint64_t ASeed) {
     std::map<int, TMonthSums> byMonth;
     for (const TEntrySignal& signal : ASignals) {
-        TMonthSums& month = byMonth[MonthKey(signal.Date)];
+        TMonthSums& month = byMonth[MonthNumber(signal.Date)];
         if (!std::isnan(signal.Perf20)) {
             month.Signal20 += signal.Perf20;
             ++month.Signal20Count;
@@ -118,7 +130,7 @@ TConfidenceRow CompareWithReference(const std::string& AName,
         if (month == nullptr || entry.Date < monthStart || entry.Date >= nextMonthStart) {
             monthStart = EncodeDate(YearOf(entry.Date), MonthOf(entry.Date), 1);
             nextMonthStart = IncMonth(monthStart, 1);
-            month = &byMonth[MonthKey(entry.Date)];
+            month = &byMonth[MonthNumber(entry.Date)];
         }
         month->Reference += entry.Perf20;
         ++month->ReferenceCount;
@@ -151,15 +163,7 @@ TConfidenceRow CompareWithReference(const std::string& AName,
     }
     Percentiles95(diffs20, row.Low20, row.High20);
     Percentiles95(diffsStop, row.LowStop, row.HighStop);
-    if (row.Signals < ConfidenceMinSignals || row.Months < ConfidenceMinMonths) {
-        row.Verdict = TConfidenceVerdict::cvTooFew;
-    } else if (row.Low20 > 0) {
-        row.Verdict = TConfidenceVerdict::cvBetter;
-    } else if (row.High20 < 0) {
-        row.Verdict = TConfidenceVerdict::cvWorse;
-    } else {
-        row.Verdict = TConfidenceVerdict::cvUndecided;
-    }
+    row.Verdict = ConfidenceVerdict(row.Signals, row.Months, row.Low20, row.High20);
     return row;
 }
 
@@ -184,8 +188,8 @@ std::string ConfidenceTable(const std::vector<TConfidenceRow>& ARows) {
                                       "Verdict"};
     for (const TConfidenceRow& row : ARows) {
         lines.push_back(Format("  %-28s %5d  %-27s %-27s %s", row.Name, row.Signals,
-                               WithInterval(row.Diff20, row.Low20, row.High20),
-                               WithInterval(row.DiffStop, row.LowStop, row.HighStop),
+                               DifferenceWithInterval(row.Diff20, row.Low20, row.High20),
+                               DifferenceWithInterval(row.DiffStop, row.LowStop, row.HighStop),
                                VerdictText(row.Verdict)));
     }
     return JoinLines(lines);

@@ -49,6 +49,19 @@ inline constexpr int ConfidenceMinMonths = 6;
 // the generator's words above the largest multiple of ACount are drawn again.
 std::uint64_t UniformBelow(std::mt19937_64& AGenerator, std::uint64_t ACount);
 
+// The verdict of a difference's interval [ALow ; AHigh] at +20 sessions, for ASignals signals
+// spread over AMonths calendar months: cvTooFew below the minimum signals or months, cvBetter
+// when the interval lies above 0, cvWorse below 0, cvUndecided otherwise.
+TConfidenceVerdict ConfidenceVerdict(int ASignals, int AMonths, double ALow, double AHigh);
+
+// The calendar month of ADate as one number, year * 12 + month: months that follow each other
+// have numbers that follow each other.
+int MonthNumber(TDateTime ADate);
+
+// A difference with its interval as the table words it: "+1,2 % [-0,4 ; +2,9]", or "-" when
+// nothing could be measured.
+std::string DifferenceWithInterval(double AValue, double ALow, double AHigh);
+
 // The 2.5th and 97.5th percentiles of the measured values (NaN ones left out) in ALow and
 // AHigh; both NaN when none was measured.
 void Percentiles95(std::vector<double> AValues, double& ALow, double& AHigh);

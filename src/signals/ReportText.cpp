@@ -1,5 +1,9 @@
 #include "signals/ReportText.h"
 
+#include <cmath>
+
+#include "core/Core.h"
+
 namespace cotalys {
 
 std::string JoinLines(const std::vector<std::string>& ALines) {
@@ -11,6 +15,14 @@ std::string JoinLines(const std::vector<std::string>& ALines) {
         text += ALines[i];
     }
     return text;
+}
+
+std::string Pct1(double AValue) {
+    if (std::isnan(AValue)) {
+        return "-";
+    }
+    static const TFormatSettings fr = FrenchFormatSettings();
+    return FormatFloat("+0.0;-0.0;0.0", AValue, fr) + " %";
 }
 
 }  // namespace cotalys

@@ -23,10 +23,6 @@ std::string SignedPct(const char* APattern, double AValue, const char* ANoValue)
     return std::isnan(AValue) ? ANoValue : Number(APattern, AValue) + " %";
 }
 
-std::string Pct1(double AValue) {
-    return SignedPct("+0.0;-0.0;0.0", AValue, "-");
-}
-
 std::string Pct2(double AValue) {
     return SignedPct("+0.00;-0.00;0.00", AValue, "-");
 }

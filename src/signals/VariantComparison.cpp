@@ -4,6 +4,8 @@
 #include "signals/BaselineSignals.h"
 #include "signals/Confidence.h"
 #include "signals/EntrySignalDetector.h"
+#include "signals/EvidenceConclusion.h"
+#include "signals/RealityCheck.h"
 #include "signals/ReportText.h"
 #include "signals/SignalOutcomes.h"
 #include "signals/SignalReports.h"
@@ -28,8 +30,9 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
 
     const std::vector<TEntrySignal> reference = BaselineSignals(ASeries, AFromIndex);
     std::vector<TConfidenceRow> confidence;
-    std::vector<TEntrySignal> defaultSignals;
-    bool scannedOne = false;
+    std::vector<std::string> names;
+    // The signals of each setting compared, the default setting's first.
+    std::vector<std::vector<TEntrySignal>> compared;
     for (const TSignalParams& variant : AVariants) {
         const bool needsMarket = variant.RequireMarketUptrend || variant.RequireFavorablePhase;
         if (needsMarket && AMarket == nullptr) {
@@ -43,11 +46,11 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
         confidence.push_back(
             CompareWithReference(variant.Name, signals, reference,
                                  ConfidenceSeed(1, static_cast<int>(&variant - AVariants.data()))));
-        if (!scannedOne) {
-            defaultSignals = std::move(signals);
-            scannedOne = true;
-        }
+        names.push_back(variant.Name);
+        compared.push_back(std::move(signals));
     }
+    const std::vector<TEntrySignal> none;
+    const std::vector<TEntrySignal>& defaultSignals = compared.empty() ? none : compared.front();
     lines.push_back(FormatStatsLine("Reference : chaque seance", Statistics(reference)));
 
     std::vector<TSignalStats> stopStats;
@@ -61,6 +64,14 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
         "  Un reglage n'apporte quelque chose que s'il fait nettement mieux que la reference, sur "
         "un nombre de signaux suffisant (au moins 10).");
     lines.push_back(ConfidenceTable(confidence));
+    std::vector<const std::vector<TEntrySignal>*> lists;
+    for (const std::vector<TEntrySignal>& signals : compared) {
+        lists.push_back(&signals);
+    }
+    lines.push_back(EvidenceConclusion(
+        "Sur un an et un titre", names,
+        RealityCheck(lists, TJudgedResult::jrPlain, reference, ConfidenceSeed(1, 0)), confidence,
+        TBlindOutcome::boNone));
     return JoinLines(lines);
 }
 

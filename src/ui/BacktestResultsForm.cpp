@@ -60,6 +60,12 @@ TBacktestResultsForm::TBacktestResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt
 
     const TResultsLayout parts = BuildResultsLayout(this);
     FInfo = parts.Info;
+    FConclusion = new QLabel(this);
+    FConclusion->setObjectName(QStringLiteral("conclusion"));
+    FConclusion->setWordWrap(true);
+    FConclusion->setContentsMargins(8, 8, 8, 0);
+    FConclusion->setStyleSheet(QStringLiteral("font-weight: bold"));
+    parts.Column->insertWidget(0, FConclusion);
     FSavePng = NewSavePngButton(this, QStringLiteral("savePng"),
                                 QStringLiteral("Enregistre le graphique du backtest en image PNG "
                                                "de 1600 x 1000"));
@@ -105,12 +111,18 @@ void TBacktestResultsForm::SetResults(const TBacktestFigures& AFigures,
     FOpenCsv->setEnabled(!FCsvFile.isEmpty());
     FInfo->setText(FCsvFile.isEmpty() ? QStringLiteral("Detail des signaux non ecrit")
                                       : QStringLiteral("Detail : ") + FCsvFile);
+    FConclusion->setText(ToQ(AFigures.Conclusion));
+    FConclusion->setVisible(!AFigures.Conclusion.empty());
     FPicture->update();
     FPortfolioPicture->update();
 }
 
 QString TBacktestResultsForm::InfoText() const {
     return FInfo->text();
+}
+
+QString TBacktestResultsForm::ConclusionText() const {
+    return FConclusion->text();
 }
 
 void TBacktestResultsForm::SavePngClick() {

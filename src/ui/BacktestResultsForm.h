@@ -39,6 +39,8 @@ public:
     const TPortfolioFigures& Portfolio() const { return FPortfolio; }
     // The information line: the CSV file, or where a picture was last saved.
     QString InfoText() const;
+    // The first line: what the run's evidence supports, in one sentence.
+    QString ConclusionText() const;
     // The widgets the pictures are drawn on.
     QWidget* Picture() const { return FPicture; }
     QWidget* PortfolioPicture() const { return FPortfolioPicture; }
@@ -57,6 +59,7 @@ private:
     QWidget* FPicture = nullptr;
     QWidget* FPortfolioPicture = nullptr;
     QLabel* FInfo = nullptr;
+    QLabel* FConclusion = nullptr;
     QPushButton* FSavePng = nullptr;
     QPushButton* FOpenCsv = nullptr;
 };

@@ -170,5 +170,74 @@ TEST_F(BacktestReportTest, PerYearTableCoversEveryCalendarYearOfThePeriod) {
          "\r\n"});
 }
 
+TEST_F(BacktestReportTest, VerdictsCountTheSettingsAndStopsTried) {
+    // Twelve months of the period: the reference and seven settings alike, the default setting
+    // six points better, as are its signals with any stop.
+    for (int m = 0; m < 12; ++m) {
+        const TDateTime month = IncMonth(EncodeDate(2020, 3, 16), m);
+        for (int k = 0; k < 10; ++k) {
+            Results.Reference.push_back(Signal(month + k, 0, (k % 5) - 2, NaN));
+        }
+        for (int k = 0; k < 2; ++k) {
+            const double alike = ((m + k) % 3) - 1;
+            Results.BySetting[0].push_back(Signal(month + k, 0, 6 + alike, 5 + alike));
+            for (std::size_t v = 1; v < Variants.size(); ++v) {
+                Results.BySetting[v].push_back(Signal(month + k, 0, alike, NaN));
+            }
+        }
+    }
+    for (std::vector<TEntrySignal>& stop : Results.ByStop) {
+        stop = Results.BySetting[0];
+    }
+    const std::string report = Report();
+    // The conclusion follows the header at once.
+    const std::size_t second = report.find("\r\n") + 2;
+    EXPECT_EQ(report.substr(second, report.find("\r\n", second) + 2 - second),
+              "Le reglage RSI obligatoire (defaut) fait mieux que la reference, meme apres 8 "
+              "essais.\r\n");
+    EXPECT_EQ(report.find(StatsHeader()), report.find("\r\n", second) + 2);
+    test::ExpectInOrder(
+        report,
+        {"Ecart a la reference (IC 95 %, reechantillonnage par mois)\r\n",
+         "Verdicts tenant compte des 8 reglages essayes (seuil du plus grand ecart standardise : ",
+         "  Reglage                      Ecart/ET  Verdict\r\n", "  RSI obligatoire (defaut)  ",
+         "  mieux, meme apres 8 essais\r\n", "  Ancien reglage 3/4  ", "  indecis\r\n",
+         "Comparaison des stops (signaux du reglage RSI obligatoire (defaut))\r\n",
+         "Ecart des stops a la reference (IC 95 %, meme tirage de mois pour tous), tenant compte "
+         "des 9 stops essayes (seuil du plus grand ecart standardise : ",
+         "  Stop                     Ecart +20 s. stop            Ecart/ET  Verdict\r\n",
+         Format("  %-24s +5,0 %% [", StandardStops().front().Name), "mieux, meme apres 9 essais",
+         "Resultats par gain/risque"});
+    // The market settings were not run without the index: neither counted nor listed.
+    const std::size_t from = report.find("Verdicts tenant compte");
+    const std::string section = report.substr(from, report.find("Comparaison des stops") - from);
+    EXPECT_EQ(section.find("marche > MM50"), std::string::npos);
+    // One year leaves no year to choose a setting for.
+    EXPECT_EQ(report.find("Choix a l'aveugle"), std::string::npos);
+}
+
+TEST_F(BacktestReportTest, ThreeYearsChooseASettingBlindForEachYearAfterTheFirstTwo) {
+    Period.Years = 3;
+    Period.Start = EncodeDate(2018, 3, 15);
+    // The default setting leads in the first two years, the next one in 2020: each year's choice
+    // comes a year late.
+    for (int year = 2018; year <= 2020; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const TDateTime day = EncodeDate(year, month, 10);
+            Results.Reference.push_back(Signal(day, 0, 0, NaN));
+            Results.BySetting[0].push_back(Signal(day, 0, year < 2020 ? 2 : -1, NaN));
+            Results.BySetting[1].push_back(Signal(day, 0, year < 2020 ? 1 : 3, NaN));
+        }
+    }
+    const std::string report = Report();
+    test::ExpectInOrder(
+        report,
+        {"Verdicts tenant compte des 8 reglages essayes", "  RSI oblig. + < 10 % du plus haut",
+         "\r\nChoix a l'aveugle : 2020 RSI obligatoire (defaut) (-1,0 %), 2021 "
+         "Ancien reglage 3/4 (-) ; ensemble hors echantillon : -1,0 % [-1,0 ; "
+         "-1,0] moins bien\r\n",
+         "Comparaison des stops"});
+}
+
 }  // namespace
 }  // namespace cotalys

@@ -56,6 +56,7 @@ TEST(FiguresFromResults, YearsOfThePeriodAndMeasuredResults) {
     EXPECT_EQ(figures.Confidence.size(), 1u);
     EXPECT_EQ(figures.SettingResults20, (std::vector<double>{4, -1}));
     EXPECT_EQ(figures.ReferenceResults20, (std::vector<double>{1, 2, -0.5}));
+    EXPECT_EQ(figures.Conclusion, "Sur cette annee, trop peu de signaux pour conclure.");
 
     results.Interrupted = true;
     EXPECT_TRUE(
@@ -71,8 +72,11 @@ TEST(FiguresFromResults, TheRunnerKeepsThoseOfItsLastRun) {
     TBacktestRunner runner({"AI.PA", "OR.PA"}, StandardVariants());
     EXPECT_TRUE(runner.Figures().Empty());
     runner.SetDelayMs(0);
-    runner.Run(nullptr, nullptr);
+    const std::string report = runner.Run(nullptr, nullptr);
     const TBacktestFigures& figures = runner.Figures();
+    // The picture's headline is the report's conclusion.
+    const std::size_t second = report.find("\r\n") + 2;
+    EXPECT_EQ(figures.Conclusion, report.substr(second, report.find("\r\n", second) - second));
     ASSERT_EQ(figures.Years.size(), 2u);
     EXPECT_EQ(figures.Years[0].Year, 2020);
     EXPECT_EQ(figures.Confidence.size(), StandardVariants().size());

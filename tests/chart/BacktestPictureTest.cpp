@@ -110,5 +110,32 @@ TEST(BacktestPicture, SettingsShowTheirVerdictAndResultsBothHistograms) {
     EXPECT_FALSE(Holds(empty, {0, 0, 1600, 1000}, BacktestReferenceColor));
 }
 
+TEST(BacktestPicture, HistogramLegendSaysWhySomeSignalsAreNotDrawn) {
+    TBacktestFigures figures = SmallFigures();
+    EXPECT_EQ(SettingHistogramLegend(figures), "Reglage : 6 signaux, moyenne +2,2 %");
+    // The interval of the default setting counts three signals still waiting for their result.
+    TConfidenceRow setting{
+        figures.SettingName, 9, 6, 1, 0, 2, 1, 0, 2, TConfidenceVerdict::cvUndecided};
+    figures.Confidence.push_back(setting);
+    EXPECT_EQ(SettingHistogramLegend(figures),
+              "Reglage : 6 signaux, moyenne +2,2 % (3 autres sans resultat a +20 s. connu)");
+    figures.Confidence.back().Signals = 6;
+    EXPECT_EQ(SettingHistogramLegend(figures), "Reglage : 6 signaux, moyenne +2,2 %");
+}
+
+TEST(BacktestPicture, TheConclusionHeadsThePictureAboveTheTitle) {
+    TBacktestFigures figures = SmallFigures();
+    const QImage plain = Render(figures, 1600, 1000);
+    figures.Conclusion = "Sur ces 3 ans, trop peu de signaux pour conclure.";
+    const QImage concluded = Render(figures, 1600, 1000);
+    // The headline's line and the title's line under it both differ; the panels stay in place.
+    const TPixelRect headline = {0, 0, 1600, 40};
+    EXPECT_NE(plain.copy(0, 0, headline.Right, headline.Bottom),
+              concluded.copy(0, 0, headline.Right, headline.Bottom));
+    const TBacktestPanels panels = BacktestPanelsOf(1600, 1000);
+    EXPECT_EQ(plain.copy(0, panels.Years.Top, 1600, 1000 - panels.Years.Top),
+              concluded.copy(0, panels.Years.Top, 1600, 1000 - panels.Years.Top));
+}
+
 }  // namespace
 }  // namespace cotalys::test

@@ -38,7 +38,7 @@ TEST_F(RealHistorySignals, CompareVariantsTableShape) {
         CompareVariants(FStock, analysis, FFirstVisible, TSRParams::Default(), variants, &regime);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
     const std::vector<std::string> lines = SplitLines(text);
-    ASSERT_EQ(lines.size(), 2u + 10 + 1 + 2 + 9 + 1 + 2 + 10);
+    ASSERT_EQ(lines.size(), 2u + 10 + 1 + 2 + 9 + 1 + 2 + 10 + 1);
     EXPECT_EQ(lines[0],
               "Comparaison des reglages du signal (RNO.PA, periode affichee, stop = borne basse - "
               "1,5 ATR en seance)");
@@ -67,6 +67,14 @@ TEST_F(RealHistorySignals, CompareVariantsTableShape) {
                              line.ends_with(" indecis") || line.ends_with(" trop peu");
         EXPECT_TRUE(verdict) << line;
     }
+    // Then what they support, the ten settings tried counted.
+    EXPECT_TRUE(StartsWith(lines.back(), "Sur un an et un titre, ") ||
+                StartsWith(lines.back(), "Le reglage "))
+        << lines.back();
+    EXPECT_TRUE(lines.back().ends_with(" 10 reglages essayes.") ||
+                lines.back().ends_with(" 10 essais.") ||
+                lines.back().ends_with("trop peu de signaux pour conclure."))
+        << lines.back();
 
     // The reference buys every displayed session.
     EXPECT_EQ(BaselineStats(FStock, FFirstVisible).Count, FStock.Count() - FFirstVisible);
@@ -78,7 +86,7 @@ TEST_F(RealHistorySignals, CompareVariantsTableShape) {
     ASSERT_EQ(alone.size(), lines.size() - 2);
     EXPECT_EQ(alone[7], "  RSI oblig. + marche > MM50   indice de marche indisponible");
     EXPECT_EQ(alone[11], "  RSI oblig. + phase CAC favorable indice de marche indisponible");
-    for (std::size_t k = 0; k < alone.size(); ++k) {
+    for (std::size_t k = 0; k + 1 < alone.size(); ++k) {
         // The differences of the settings after the first one left out move up by one.
         const std::size_t same = k < 27 + 5 ? k : (k < 27 + 8 ? k + 1 : k + 2);
         if (k != 7 && k != 11) {

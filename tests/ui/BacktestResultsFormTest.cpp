@@ -47,6 +47,10 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     EXPECT_EQ(results->windowTitle(), "Resultats du backtest");
     EXPECT_FALSE(results->isModal());
     ASSERT_EQ(results->Figures().Years.size(), 2u);
+    // Its first line is the report's conclusion.
+    EXPECT_FALSE(results->Figures().Conclusion.empty());
+    EXPECT_EQ(results->ConclusionText().toStdString(), results->Figures().Conclusion);
+    EXPECT_TRUE(Form().LogText().contains(results->ConclusionText()));
     const QString info = results->InfoText();
     ASSERT_TRUE(info.startsWith("Detail : ")) << info.toStdString();
     const std::filesystem::path csv = info.mid(9).toStdString();

@@ -180,6 +180,11 @@ TEST(BacktestRun, ALostConfidenceFileIsSaidBeforeTheDetailLine) {
 }
 
 TEST(BacktestRun, ARunKilledBetweenTwoRenamesLeavesNoTemporaryFileAfterTheNext) {
+#if defined(__SANITIZE_THREAD__)
+    // A fork while the quote service's threads run is outside what ThreadSanitizer follows (it
+    // reports the C library's own time zone state); the other builds run this test.
+    GTEST_SKIP() << "fork sous ThreadSanitizer";
+#endif
     const test::TOfflineQuotes quotes({"AI.PA"});
     test::TempDir output;
     const pid_t child = fork();

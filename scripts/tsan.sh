@@ -23,7 +23,7 @@ fi
 cmake --build "$build" -j "$(nproc)" --target "${suites[@]}"
 
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
 for suite in "${suites[@]}"; do
   echo "== $suite under ThreadSanitizer"
   "$build/tests/$suite"

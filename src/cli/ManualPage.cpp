@@ -176,7 +176,7 @@ std::string ManualPage(const CLI::App& AApp, const std::string& ADate) {
     page += ".SH \"CODES DE SORTIE\"\n" + TaggedParagraphs(ExitCodes()) + ".SH ENVIRONNEMENT\n" +
             TaggedParagraphs(EnvironmentVariables()) +
             ".PP\nLes variables XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME et XDG_STATE_HOME\n"
-            "designent les dossiers de base, selon la specification XDG.\n"
+            "designent les dossiers de base du bureau (reglages, cache, donnees, etat).\n"
             ".SH FICHIERS\n" +
             TaggedParagraphs({std::begin(Files), std::end(Files)}) + ".SH EXEMPLES\n";
     for (const THelpEntry& example : Examples) {

@@ -180,16 +180,16 @@ TEST(BacktestRun, ALostConfidenceFileIsSaidBeforeTheDetailLine) {
 }
 
 TEST(BacktestRun, ARunKilledBetweenTwoRenamesLeavesNoTemporaryFileAfterTheNext) {
-#if defined(__SANITIZE_THREAD__)
-    // A fork while the quote service's threads run is outside what ThreadSanitizer follows (it
-    // reports the C library's own time zone state); the other builds run this test.
-    GTEST_SKIP() << "fork sous ThreadSanitizer";
-#endif
-    const test::TOfflineQuotes quotes({"AI.PA"});
     test::TempDir output;
+    // The child is forked before any thread runs and starts its own quote service, so that no
+    // lock of a thread of this process is held for ever in the child; its own temporary folders
+    // go in one this process removes.
+    test::TempDir childScratch;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        setenv("TMPDIR", childScratch.Path().c_str(), 1);
+        const test::TOfflineQuotes quotes({"AI.PA"});
         // Killed as a crash would, once the detail file has its name and the next one not yet.
         SetBeforeRenameHook([](const std::filesystem::path&, const std::filesystem::path& ATarget) {
             if (ATarget.string().ends_with("_confiance.csv")) {
@@ -218,6 +218,7 @@ TEST(BacktestRun, ARunKilledBetweenTwoRenamesLeavesNoTemporaryFileAfterTheNext) 
     EXPECT_TRUE(killed[1].starts_with("backtest_1ans_20210222_1800_confiance.csv.tmp"))
         << killed[1];
 
+    const test::TOfflineQuotes quotes({"AI.PA"});
     TBacktestRunner runner({"AI.PA"}, StandardVariants());
     runner.SetOutputDir(output.Path());
     RunBacktest(runner);

@@ -111,5 +111,27 @@ BENCHMARK(BM_PortfolioSimulation)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The strategy's rank among the portfolios of random entries: 200 replays with the strategy's
+// rules, months and stop distances.
+void BM_RandomEntryPortfolios(benchmark::State& AState) {
+    TBundledHistory& run = Bundled(static_cast<int>(AState.range(0)));
+    TBacktestResults results = run.Runner->EmptyResults();
+    std::vector<std::string> csvLines;
+    for (TRunSymbol& symbol : run.History.Symbols) {
+        run.Runner->AnalyseKept(symbol, run.History.Period, run.Regime.get(), results, csvLines);
+    }
+    const std::vector<TDateTime> sessions = PeriodSessions(run.History);
+    const TPortfolioBook strategy = SimulateStrategy(run.History, sessions);
+    for (auto _ : AState) {
+        benchmark::DoNotOptimize(RankAmongRandomEntries(run.History, sessions, strategy));
+    }
+    AState.counters["entries"] = static_cast<double>(strategy.Trades.size());
+}
+BENCHMARK(BM_RandomEntryPortfolios)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 }  // namespace
 }  // namespace cotalys

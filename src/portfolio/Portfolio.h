@@ -5,6 +5,8 @@
 #include "portfolio/PortfolioBook.h"
 #include "portfolio/PortfolioSimulation.h"
 #include "portfolio/PortfolioStats.h"
+#include "portfolio/RandomEntries.h"
+#include "portfolio/ReplayRules.h"
 #include "portfolio/SimulateStrategy.h"
 #include "portfolio/SimulatedPeriod.h"
 #include "portfolio/Trade.h"

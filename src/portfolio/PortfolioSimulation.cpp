@@ -79,6 +79,8 @@ TPortfolioSimulation SimulatePortfolios(const TRunHistory& AHistory) {
     simulation.Index = SimulateIndex(AHistory, sessions);
     simulation.AgainstEqualWeight =
         ComparePortfolios(simulation.Strategy, simulation.EqualWeight, PortfolioComparisonSeed());
+    simulation.AgainstRandomEntries =
+        RankAmongRandomEntries(AHistory, sessions, simulation.Strategy);
     return simulation;
 }
 
@@ -98,6 +100,7 @@ std::string PortfolioSection(const TPortfolioSimulation& ASimulation) {
         text += PortfolioStatsLine(*book) + LineBreak;
     }
     text += ComparisonLine(ASimulation.AgainstEqualWeight) + LineBreak;
+    text += RandomEntriesLine(ASimulation.AgainstRandomEntries) + LineBreak;
     text +=
         "  Achat a l'ouverture qui suit le signal, vente au stop ou a la cloture de la 20e seance "
         "; "

@@ -7,6 +7,7 @@
 #include "backtest/Backtest.h"
 #include "portfolio/PortfolioBook.h"
 #include "portfolio/PortfolioStats.h"
+#include "portfolio/RandomEntries.h"
 
 namespace cotalys {
 
@@ -19,6 +20,7 @@ struct TPortfolioSimulation {
     TPortfolioBook EqualWeight;
     TPortfolioBook Index;  // empty without the index
     TPortfolioComparison AgainstEqualWeight;
+    TRandomEntries AgainstRandomEntries;
 
     bool Empty() const { return Strategy.Empty(); }
     // The three books in the report's order.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "portfolio/PortfolioLedger.h"
+#include "portfolio/ReplayRules.h"
 
 namespace cotalys {
 namespace {
@@ -68,7 +69,7 @@ public:
             }
             FOrders.clear();
             FLedger.CreditDividends(previous);
-            Exits();
+            SellAtStopsAndPlannedExits(FLedger, FTape, FHistory.Setting.StopMode);
             FLedger.CloseSession();
             if (t + 1 < ASessions.size()) {
                 Evening();
@@ -88,28 +89,6 @@ private:
         return names.empty() ? std::vector<std::string>{MarketIndexSymbol} : names;
     }
 
-    // Stops, then the planned exits, for the positions bought before today that trade today.
-    void Exits() {
-        const TStopMode mode = FHistory.Setting.StopMode;
-        for (std::size_t p = FLedger.Open().size(); p-- > 0;) {
-            const TOpenPosition& position = FLedger.Open()[p];
-            const int bar = FTape.BarOn(position.Symbol);
-            if (bar < 0 || position.EntryBar == bar) {
-                continue;
-            }
-            const TPriceBar& today = FTape.Bar(position.Symbol, bar);
-            const double stop = position.Trade.StopPrice;
-            if (mode == TStopMode::smIntraday && today.Low <= stop) {
-                // A session that opens below the stop cannot be sold at the stop.
-                FLedger.Sell(p, std::min(today.Open, stop), TExitReason::erStop);
-            } else if (mode == TStopMode::smClose && today.Close <= stop) {
-                FLedger.Sell(p, today.Close, TExitReason::erStop);
-            } else if (bar - position.EntryBar >= SignalHorizonSessions) {
-                FLedger.Sell(p, today.Close, TExitReason::erHorizon);
-            }
-        }
-    }
-
     // A signal on one of the bars the daily scan looks at this evening. The run's signals start
     // with the period: on its first evenings, whose bars reach before it, any symbol may have one.
     bool MayHaveRecentSignal(int ASymbol) const {
@@ -126,29 +105,6 @@ private:
         return found != bars.end() && *found <= last;
     }
 
-    // The scan's settings holding this evening's portfolio.
-    TSizingParams EveningSizing(double AValue) const {
-        TSizingParams sizing = FHistory.Sizing;
-        sizing.Capital = AValue;
-        sizing.OpenPositions = static_cast<int>(FLedger.Open().size());
-        sizing.InvestedAmount = FLedger.Invested();
-        double risk = 0;
-        for (const TOpenPosition& position : FLedger.Open()) {
-            const double distance = FTape.LastClose(position.Symbol) - position.Trade.StopPrice;
-            risk += std::max(0.0, position.Trade.Shares * distance * sizing.SlippageFactor);
-        }
-        sizing.OpenRiskPct = risk / AValue * 100;
-        return sizing;
-    }
-
-    // Whether the selection could retain anything, by its first rules: a free position, risk
-    // left to take and cash left. Without, no row can be bought and none is evaluated.
-    static bool HasRoom(const TSizingParams& ASizing) {
-        return ASizing.MaxPositions - ASizing.OpenPositions > 0 &&
-               ASizing.MaxTotalRiskPct - ASizing.OpenRiskPct >= TDailyScanner::MinRiskLeftPct &&
-               ASizing.Capital - ASizing.InvestedAmount > 0;
-    }
-
     void Evening() {
         const double value = FLedger.Cash() + FLedger.Invested();
         if (!(value > 0)) {
@@ -156,8 +112,9 @@ private:
         }
         TScanEvening evening;
         evening.Date = FTape.Today();
-        evening.Sizing = EveningSizing(value);
-        if (!HasRoom(evening.Sizing)) {
+        evening.Sizing = EveningSizing(FHistory.Sizing, FLedger, FTape, value);
+        // Without room no row can be bought, and none is evaluated.
+        if (!HasRoomForAnEntry(evening.Sizing)) {
             return;
         }
         FScanner.SetSizing(evening.Sizing);

@@ -218,6 +218,66 @@ TEST_F(PortfolioReplay, TheBenchmarksBuyOnTheFirstMorningAndHold) {
     EXPECT_NEAR(index.FinalValue(), index.Capital + index.Trades[0].ResultEur(), 0.005);
 }
 
+// A portfolio of random entries keeps the strategy's rules, months and stop distances, and
+// enters only stocks that had no signal on the evening it chose them.
+TEST_F(PortfolioReplay, RandomEntriesFollowTheStrategysRulesAndMonths) {
+    const TPortfolioBook random =
+        SimulateRandomEntries(*History, Sessions, Book, RandomEntriesSeed(0));
+    ASSERT_EQ(random.Days.size(), Sessions.size());
+    ASSERT_GT(random.Trades.size(), Book.Trades.size() / 2);
+
+    std::map<int, int> strategyMonths;
+    std::vector<double> strategyDistances;
+    for (const TTrade& trade : Book.Trades) {
+        ++strategyMonths[MonthNumber(trade.EntryDate)];
+        strategyDistances.push_back(1 - trade.StopPrice / CloseOn(trade.Symbol, trade.SignalDate));
+    }
+    std::map<int, int> randomMonths;
+    double results = 0;
+    for (const TTrade& trade : random.Trades) {
+        SCOPED_TRACE(trade.Symbol + " " + FrenchDate(trade.EntryDate));
+        ++randomMonths[MonthNumber(trade.EntryDate)];
+        results += trade.Shares * trade.ExitPrice - trade.ExitBrokerage -
+                   trade.Shares * trade.EntryPrice - trade.Brokerage - trade.TTF + trade.Dividends;
+        // Chosen on the evening of the session before its entry, without a signal that evening.
+        const auto session = std::find(Sessions.begin(), Sessions.end(), trade.EntryDate);
+        ASSERT_NE(session, Sessions.begin());
+        EXPECT_EQ(trade.SignalDate, *(session - 1));
+        for (const TRunSymbol& symbol : History->Symbols) {
+            if (symbol.Series.Symbol() == trade.Symbol) {
+                EXPECT_EQ(std::count(symbol.SignalDates.begin(), symbol.SignalDates.end(),
+                                     trade.SignalDate),
+                          0);
+            }
+        }
+        const double distance = 1 - trade.StopPrice / CloseOn(trade.Symbol, trade.SignalDate);
+        EXPECT_TRUE(std::any_of(strategyDistances.begin(), strategyDistances.end(), [&](double D) {
+            return std::abs(D - distance) < 1e-9;
+        })) << distance;
+    }
+    for (const auto& [month, count] : randomMonths) {
+        EXPECT_LE(count, strategyMonths[month]) << "month " << month;
+    }
+    EXPECT_NEAR(random.FinalValue(), random.Capital + results, 0.005);
+    for (const TPortfolioDay& day : random.Days) {
+        EXPECT_GE(day.Cash, -1e-9);
+        EXPECT_LE(day.Positions, History->Sizing.MaxPositions);
+    }
+
+    // The draws are the seed's alone.
+    const auto entries = [](const TPortfolioBook& ABook) {
+        std::vector<std::string> list;
+        for (const TTrade& trade : ABook.Trades) {
+            list.push_back(trade.Symbol + FrenchDate(trade.EntryDate));
+        }
+        return list;
+    };
+    EXPECT_EQ(entries(SimulateRandomEntries(*History, Sessions, Book, RandomEntriesSeed(0))),
+              entries(random));
+    EXPECT_NE(entries(SimulateRandomEntries(*History, Sessions, Book, RandomEntriesSeed(1))),
+              entries(random));
+}
+
 // Ten years of the bundled histories, with their year of warm-up and the fifteen months the
 // scan looks back on the first evening.
 TEST(PortfolioReplayOfTenYears, StartsOnThePeriodsFirstSession) {

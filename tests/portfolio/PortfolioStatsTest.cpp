@@ -138,5 +138,32 @@ TEST(PortfolioComparison, VerdictFromTheIntervalOfMonthResamples) {
     }
 }
 
+TEST(RandomEntries, CentileIsTheShareOfSamplesBelowWithEqualsCountedHalf) {
+    struct TCase {
+        double Value;
+        std::vector<double> Samples;
+        double Centile;
+    };
+    const std::vector<TCase> cases = {
+        {5, {1, 2, 3, 4}, 100},  {0, {1, 2, 3, 4}, 0}, {2.5, {1, 2, 3, 4}, 50},
+        {2, {1, 2, 3, 4}, 37.5}, {-10, {-20, -5}, 50},  // falls: the larger one does worse
+    };
+    for (const TCase& c : cases) {
+        EXPECT_DOUBLE_EQ(CentileAmong(c.Value, c.Samples), c.Centile) << c.Value;
+    }
+    EXPECT_TRUE(std::isnan(CentileAmong(1, {})));
+}
+
+TEST(RandomEntries, LineGivesBothCentilesAsOrdinals) {
+    TRandomEntries rank;
+    rank.Portfolios = 200;
+    rank.AnnualReturnCentile = 62.25;
+    rank.MaxDrawdownCentile = 1;
+    EXPECT_EQ(RandomEntriesLine(rank),
+              "  Face aux entrees au hasard (200 portefeuilles aux memes regles et au meme nombre "
+              "d'entrees par mois, centile : part qui fait moins bien) : rendement annualise : "
+              "62e centile des entrees au hasard ; baisse maximale : 1er centile");
+}
+
 }  // namespace
 }  // namespace cotalys

@@ -50,7 +50,7 @@ TBundledHistory& Bundled(int AYears) {
             run.History.Index = std::move(series);
         } else {
             symbols.push_back(series.Symbol());
-            run.History.Symbols.push_back({std::move(series), {}});
+            run.History.Symbols.push_back({std::move(series), {}, {}});
         }
     }
     run.Runner = std::make_unique<TBacktestRunner>(symbols, StandardVariants());

@@ -8,6 +8,7 @@
 
 #include "backtest/BacktestCsv.h"
 #include "backtest/BacktestReport.h"
+#include "backtest/BacktestVerdicts.h"
 #include "backtest/StaleData.h"
 #include "core/Core.h"
 #include "indicators/Indicators.h"
@@ -113,6 +114,7 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
         history.emplace();
         history->Period = period;
         history->Setting = FVariants.front();
+        history->Settings = FVariants;
         history->Sizing = FSizing;
     }
     const TDateTime keepFrom = IncMonth(period.Start, -TRunHistory::HistoryMonthsBeforePeriod);
@@ -126,7 +128,7 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
         const std::string& symbol = FSymbols[AIndex];
         TSignalStats stats;
         if (history) {
-            TRunSymbol kept{LoadHistory(provider, symbol, keepFrom, period.Today), {}};
+            TRunSymbol kept{LoadHistory(provider, symbol, keepFrom, period.Today), {}, {}};
             stats = AnalyseKept(kept, period, regime.get(), results, csvLines);
             history->Symbols.push_back(std::move(kept));
         } else {
@@ -148,6 +150,9 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
     TReportAddition addition;
     if (history) {
         history->Interrupted = results.Interrupted;
+        if (period.Years >= WalkForwardMinYears) {
+            history->BlindYears = BlindSettings(results, FVariants, period);
+        }
         addition = FExtension(*history);
     }
     return Report(results, csvLines, period, addition);
@@ -168,7 +173,7 @@ TBacktestResults TBacktestRunner::EmptyResults() const {
 TSignalStats TBacktestRunner::Analyse(const TPriceSeries& ASeries, const TBacktestPeriod& APeriod,
                                       const TMarketRegime* ARegime, TBacktestResults& AResults,
                                       std::vector<std::string>& ACsvLines,
-                                      std::vector<TDateTime>* ASignalDays) const {
+                                      std::vector<std::vector<TDateTime>>* ASignalDays) const {
     const std::string& symbol = ASeries.Symbol();
     if (ASeries.Count() < BatchMinimumBars) {
         throw EFinanceError(Format("%d seances seulement", ASeries.Count()));
@@ -210,7 +215,12 @@ TSignalStats TBacktestRunner::Analyse(const TPriceSeries& ASeries, const TBackte
         Append(AResults.BySetting[v], std::move(signals));
     }
     if (ASignalDays != nullptr) {
-        *ASignalDays = ScanSignalDays(ASeries, analysis, fromIndex, history, ARegime);
+        for (std::size_t v = 0; v < ASignalDays->size() && v < FVariants.size(); ++v) {
+            if (!NeedsMarket(FVariants[v]) || ARegime != nullptr) {
+                (*ASignalDays)[v] =
+                    ScanSignalDays(ASeries, analysis, fromIndex, history, ARegime, &FVariants[v]);
+            }
+        }
     }
     Append(AResults.Reference, BaselineSignals(ASeries, fromIndex));
     AResults.Analysed += 1;
@@ -222,16 +232,22 @@ TSignalStats TBacktestRunner::AnalyseKept(TRunSymbol& ASymbol, const TBacktestPe
                                           std::vector<std::string>& ACsvLines) const {
     const TPriceSeries& kept = ASymbol.Series;
     const TDateTime loadFrom = WarmUpStart(APeriod);
-    std::vector<TDateTime> days;
+    // A run that chooses a setting blind year by year replays every setting on a portfolio.
+    std::vector<std::vector<TDateTime>> days(APeriod.Years >= WalkForwardMinYears ? FVariants.size()
+                                                                                  : 1);
     const TSignalStats stats = Analyse(kept.Between(loadFrom, APeriod.Today), APeriod, ARegime,
                                        AResults, ACsvLines, &days);
     // The backtest's zone windows are as long as the scan's from this bar on.
     const int full = kept.IndexOfFirstOnOrAfter(loadFrom) + ZoneWindowBars - 1;
+    for (std::vector<TDateTime>& setting : days) {
+        std::erase_if(setting, [&](TDateTime ADay) {
+            return full >= kept.Count() || ADay < kept.Bars()[full].Date;
+        });
+    }
     ASymbol.SignalDates = EarlySignalDays(kept, full, APeriod, ARegime);
-    for (TDateTime day : days) {
-        if (full < kept.Count() && day >= kept.Bars()[full].Date) {
-            ASymbol.SignalDates.push_back(day);
-        }
+    ASymbol.SignalDates.insert(ASymbol.SignalDates.end(), days[0].begin(), days[0].end());
+    if (days.size() > 1) {
+        ASymbol.SettingSignalDates = std::move(days);
     }
     return stats;
 }
@@ -240,9 +256,10 @@ std::vector<TDateTime> TBacktestRunner::ScanSignalDays(const TPriceSeries& ASeri
                                                        const TTechnicalAnalysis& AAnalysis,
                                                        int AFromIndex,
                                                        const std::vector<TSRResult>& AHistory,
-                                                       const TMarketRegime* ARegime) const {
+                                                       const TMarketRegime* ARegime,
+                                                       const TSignalParams* ASetting) const {
     // A scan of the last bars alone knows no earlier signal, so no cooldown holds one back.
-    TSignalParams params = FVariants.front();
+    TSignalParams params = ASetting != nullptr ? *ASetting : FVariants.front();
     params.CooldownBars = 0;
     TEntrySignalDetector detector(params, FSRParams);
     detector.SetMarket(ARegime);

@@ -76,26 +76,30 @@ public:
     // that need the market only with ARegime), the stops, delayed entries and fees of the
     // default setting and the reference, added to AResults, with one CSV line per signal.
     // Returns the default setting's statistics. Throws EFinanceError "N seances seulement" for
-    // too short a history. ASignalDays, when given, receives the days of the period on which
-    // the default setting's conditions hold, whether or not an earlier signal holds them back.
+    // too short a history. ASignalDays, when given, receives for each of its first settings
+    // (as many as it holds) the days of the period on which that setting's conditions hold,
+    // whether or not an earlier signal holds them back.
     TSignalStats Analyse(const TPriceSeries& ASeries, const TBacktestPeriod& APeriod,
                          const TMarketRegime* ARegime, TBacktestResults& AResults,
                          std::vector<std::string>& ACsvLines,
-                         std::vector<TDateTime>* ASignalDays = nullptr) const;
+                         std::vector<std::vector<TDateTime>>* ASignalDays = nullptr) const;
     // Analyse of the history ASymbol.Series, loaded from TRunHistory::HistoryMonthsBeforePeriod
     // months before the period (the backtest sees it from a year before), which also fills
-    // ASymbol.SignalDates.
+    // ASymbol.SignalDates, and ASymbol.SettingSignalDates for a run long enough to choose a
+    // setting blind.
     TSignalStats AnalyseKept(TRunSymbol& ASymbol, const TBacktestPeriod& APeriod,
                              const TMarketRegime* ARegime, TBacktestResults& AResults,
                              std::vector<std::string>& ACsvLines) const;
 
 private:
-    // The days of the period on which the default setting's conditions hold, the cooldown
-    // between signals aside: the days a scan of the last bars may find a signal on.
+    // The days of the period on which the conditions of ASetting (the default setting when
+    // none) hold, the cooldown between signals aside: the days a scan of the last bars may find
+    // a signal on.
     std::vector<TDateTime> ScanSignalDays(const TPriceSeries& ASeries,
                                           const TTechnicalAnalysis& AAnalysis, int AFromIndex,
                                           const std::vector<TSRResult>& AHistory,
-                                          const TMarketRegime* ARegime) const;
+                                          const TMarketRegime* ARegime,
+                                          const TSignalParams* ASetting = nullptr) const;
     // The same for the period's sessions before bar AFullBar of AKept, the history the scan
     // loads: the backtest's own history starts a year before the period, so its zone windows
     // there are shorter than the scan's fifteen months.

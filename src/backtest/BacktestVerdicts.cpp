@@ -16,6 +16,27 @@ std::string BacktestConclusion(const TBacktestVerdicts& AVerdicts,
                               AVerdicts.Names, AVerdicts.SettingsCheck, AConfidence, blind);
 }
 
+std::vector<TBlindYear> BlindSettings(const TBacktestResults& AResults,
+                                      const std::vector<TSignalParams>& AVariants,
+                                      const TBacktestPeriod& APeriod) {
+    if (APeriod.Years < WalkForwardMinYears) {
+        return {};
+    }
+    const std::vector<std::size_t> settings = ComparedSettings(AResults, AVariants);
+    std::vector<const std::vector<TEntrySignal>*> lists;
+    for (std::size_t v : settings) {
+        lists.push_back(&AResults.BySetting[v]);
+    }
+    std::vector<TBlindYear> years =
+        BlindChoices(lists, AResults.Reference, YearOf(APeriod.Start), YearOf(APeriod.Today));
+    for (TBlindYear& year : years) {
+        if (year.Setting >= 0) {
+            year.Setting = static_cast<int>(settings[year.Setting]);
+        }
+    }
+    return years;
+}
+
 TBacktestVerdicts BacktestVerdicts(const TBacktestResults& AResults,
                                    const std::vector<TSignalParams>& AVariants,
                                    const TBacktestPeriod& APeriod) {

@@ -33,6 +33,13 @@ TBacktestVerdicts BacktestVerdicts(const TBacktestResults& AResults,
                                    const std::vector<TSignalParams>& AVariants,
                                    const TBacktestPeriod& APeriod);
 
+// The setting chosen blind for each year of a run over APeriod, as its walk-forward line
+// chooses it, as places in AVariants (-1 for none); none for runs shorter than
+// WalkForwardMinYears.
+std::vector<TBlindYear> BlindSettings(const TBacktestResults& AResults,
+                                      const std::vector<TSignalParams>& AVariants,
+                                      const TBacktestPeriod& APeriod);
+
 // One sentence on what the evidence of a run of AYears years supports, from a fixed set of
 // cases: whether a setting stays better than the reference with the settings tried counted
 // (AConfidence giving each compared setting's own verdict), and whether the setting chosen

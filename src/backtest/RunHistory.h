@@ -8,6 +8,7 @@
 #include "backtest/BacktestReport.h"
 #include "core/Core.h"
 #include "signals/EntrySignals.h"
+#include "signals/WalkForward.h"
 #include "sizing/PositionSizing.h"
 
 namespace cotalys {
@@ -20,6 +21,9 @@ struct TRunSymbol {
     // Days of the period on which the default setting's conditions hold, ascending: every day
     // a scan of the last bars may find a signal on, the cooldown between signals aside.
     std::vector<TDateTime> SignalDates;
+    // For runs long enough to choose a setting blind year by year: the same days for each of the
+    // run's settings, by its place; empty for a setting that needs the market without the index.
+    std::vector<std::vector<TDateTime>> SettingSignalDates;
 };
 
 // What a backtest run keeps of its histories for analyses made over the whole run at once, such
@@ -29,7 +33,11 @@ struct TRunHistory {
     static constexpr int HistoryMonthsBeforePeriod = 15;
 
     TBacktestPeriod Period;
-    TSignalParams Setting;  // the default setting
+    TSignalParams Setting;                // the default setting
+    std::vector<TSignalParams> Settings;  // every setting of the run, the default first
+    // Each year's setting chosen blind from the years before it, as the report's line chooses
+    // it, as places in Settings (-1 for none); empty for runs too short to choose.
+    std::vector<TBlindYear> BlindYears;
     TSizingParams Sizing;
     std::optional<TPriceSeries> Index;  // none when the index could not be loaded
     std::vector<TRunSymbol> Symbols;    // the analysed symbols, in run order

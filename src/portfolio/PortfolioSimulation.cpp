@@ -1,6 +1,8 @@
 #include "portfolio/PortfolioSimulation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "portfolio/SimulateStrategy.h"
 
@@ -53,6 +55,47 @@ std::string ComparisonLine(const TPortfolioComparison& AComparison) {
         AComparison.Months, AComparison.Verdict);
 }
 
+// The return of ABook in each calendar year, from its value at the end of the year before (its
+// capital for the first).
+std::map<int, double> YearReturnsPct(const TPortfolioBook& ABook) {
+    std::map<int, double> returns;
+    double start = ABook.Capital;
+    for (std::size_t i = 0; i < ABook.Days.size(); ++i) {
+        const double value = ABook.Days[i].Value();
+        if (i + 1 == ABook.Days.size() ||
+            YearOf(ABook.Days[i + 1].Date) != YearOf(ABook.Days[i].Date)) {
+            returns[YearOf(ABook.Days[i].Date)] = (value / start - 1) * 100;
+            start = value;
+        }
+    }
+    return returns;
+}
+
+// "  Choix a l'aveugle, portefeuille (rendement de chaque annee) : 2018 X (+4,1 %), ... ;
+// ensemble hors echantillon : ecart de rendement annualise avec Egal-pondere -3,2 pts [IC 95 %
+// -12,0 ; +5,1] sur 37 mois : indecis"
+std::string BlindLine(const TPortfolioSimulation& ASimulation) {
+    const std::map<int, double> returns = YearReturnsPct(ASimulation.Blind);
+    std::string years;
+    for (const TBlindYear& year : ASimulation.BlindYears) {
+        years += years.empty() ? "" : ", ";
+        const auto found = returns.find(year.Year);
+        const std::string result = Pct1(found == returns.end() ? NaN : found->second);
+        years +=
+            year.Setting < 0
+                ? Format("%d aucun", year.Year)
+                : Format("%d %s (%s)", year.Year,
+                         ASimulation.SettingNames[static_cast<std::size_t>(year.Setting)], result);
+    }
+    const TPortfolioComparison& c = ASimulation.BlindAgainstEqualWeight;
+    const auto points = [](double AValue) { return Number("+0.0;-0.0;0.0", AValue); };
+    return Format(
+        "  Choix a l'aveugle, portefeuille (rendement de chaque annee) : %s ; ensemble hors "
+        "echantillon : ecart de rendement annualise avec Egal-pondere %s pts [IC 95 %% %s ; %s] "
+        "sur %d mois : %s",
+        years, points(c.Diff), points(c.Low), points(c.High), c.Months, c.Verdict);
+}
+
 // A price with the decimals it needs, up to six.
 std::string CsvPrice(double AValue) {
     return std::isfinite(AValue) ? FormatFloat("0.######", AValue, French()) : std::string();
@@ -81,6 +124,18 @@ TPortfolioSimulation SimulatePortfolios(const TRunHistory& AHistory) {
         ComparePortfolios(simulation.Strategy, simulation.EqualWeight, PortfolioComparisonSeed());
     simulation.AgainstRandomEntries =
         RankAmongRandomEntries(AHistory, sessions, simulation.Strategy);
+    if (!AHistory.BlindYears.empty()) {
+        const TDateTime from = EncodeDate(AHistory.BlindYears.front().Year, 1, 1);
+        const std::vector<TDateTime> later(std::lower_bound(sessions.begin(), sessions.end(), from),
+                                           sessions.end());
+        simulation.BlindYears = AHistory.BlindYears;
+        for (const TSignalParams& setting : AHistory.Settings) {
+            simulation.SettingNames.push_back(setting.Name);
+        }
+        simulation.Blind = SimulateBlindStrategy(AHistory, later);
+        simulation.BlindAgainstEqualWeight = ComparePortfolios(
+            simulation.Blind, SimulateEqualWeight(AHistory, later), PortfolioComparisonSeed());
+    }
     return simulation;
 }
 
@@ -101,6 +156,9 @@ std::string PortfolioSection(const TPortfolioSimulation& ASimulation) {
     }
     text += ComparisonLine(ASimulation.AgainstEqualWeight) + LineBreak;
     text += RandomEntriesLine(ASimulation.AgainstRandomEntries) + LineBreak;
+    if (!ASimulation.Blind.Empty()) {
+        text += BlindLine(ASimulation) + LineBreak;
+    }
     text +=
         "  Achat a l'ouverture qui suit le signal, vente au stop ou a la cloture de la 20e seance "
         "; "

@@ -21,6 +21,13 @@ struct TPortfolioSimulation {
     TPortfolioBook Index;  // empty without the index
     TPortfolioComparison AgainstEqualWeight;
     TRandomEntries AgainstRandomEntries;
+    // The setting chosen blind each year, its names, and the portfolio that followed it from the
+    // first such year on, against the equal-weighted one over the same sessions; empty for runs
+    // too short to choose.
+    std::vector<TBlindYear> BlindYears;
+    std::vector<std::string> SettingNames;
+    TPortfolioBook Blind;
+    TPortfolioComparison BlindAgainstEqualWeight;
 
     bool Empty() const { return Strategy.Empty(); }
     // The three books in the report's order.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "portfolio/PortfolioLedger.h"
@@ -42,21 +43,23 @@ void AddSessions(const TPriceSeries& ASeries, const TBacktestPeriod& APeriod,
 // each symbol as bar indices.
 class TStrategyReplay {
 public:
+    // ABlind, when given, sets the setting of each year's evenings (none: no entry that year).
     TStrategyReplay(const TRunHistory& AHistory, const TScanEveningObserver& AObserver,
-                    const TEveningRowSource& ARowSource)
+                    const TEveningRowSource& ARowSource,
+                    const std::vector<TBlindYear>* ABlind = nullptr)
         : FHistory(AHistory),
+          FBlind(ABlind),
           FObserver(AObserver),
           FRowSource(ARowSource),
           FTape(SeriesOf(AHistory)),
           FLedger("Strategie", AHistory.Sizing.Capital, AHistory.Sizing, FTape),
           FScanner(SymbolNames(AHistory)) {
         FScanner.SetSignalParams(AHistory.Setting);
+        if (ABlind != nullptr && AHistory.Index) {
+            FRegime.emplace(&*AHistory.Index, MarketAveragePeriod);
+        }
         for (const TRunSymbol& symbol : AHistory.Symbols) {
-            std::vector<int> bars;
-            for (TDateTime date : symbol.SignalDates) {
-                bars.push_back(symbol.Series.IndexOfFirstOnOrAfter(date));
-            }
-            FSignalBars.push_back(std::move(bars));
+            FSignalBars.push_back(BarsOf(symbol.Series, symbol.SignalDates));
         }
     }
 
@@ -69,7 +72,7 @@ public:
             }
             FOrders.clear();
             FLedger.CreditDividends(previous);
-            SellAtStopsAndPlannedExits(FLedger, FTape, FHistory.Setting.StopMode);
+            SellAtStopsAndPlannedExits(FLedger, FTape, FStopMode);
             FLedger.CloseSession();
             if (t + 1 < ASessions.size()) {
                 Evening();
@@ -89,6 +92,40 @@ private:
         return names.empty() ? std::vector<std::string>{MarketIndexSymbol} : names;
     }
 
+    static std::vector<int> BarsOf(const TPriceSeries& ASeries,
+                                   const std::vector<TDateTime>& ADates) {
+        std::vector<int> bars;
+        for (TDateTime date : ADates) {
+            bars.push_back(ASeries.IndexOfFirstOnOrAfter(date));
+        }
+        return bars;
+    }
+
+    // Takes the setting chosen for AYear; false when none was.
+    bool TakeSettingOf(int AYear) {
+        const auto year = std::find_if(FBlind->begin(), FBlind->end(),
+                                       [&](const TBlindYear& Y) { return Y.Year == AYear; });
+        if (year == FBlind->end() || year->Setting < 0) {
+            return false;
+        }
+        if (year->Setting != FSetting) {
+            FSetting = year->Setting;
+            const TSignalParams& setting = FHistory.Settings[static_cast<std::size_t>(FSetting)];
+            FScanner.SetSignalParams(setting);
+            const bool needsMarket = setting.RequireMarketUptrend || setting.RequireFavorablePhase;
+            FScanner.SetMarketRegime(needsMarket && FRegime ? &*FRegime : nullptr);
+            FStopMode = setting.StopMode;
+            for (std::size_t s = 0; s < FHistory.Symbols.size(); ++s) {
+                const TRunSymbol& symbol = FHistory.Symbols[s];
+                const auto& days = symbol.SettingSignalDates;
+                FSignalBars[s] = static_cast<std::size_t>(FSetting) < days.size()
+                                     ? BarsOf(symbol.Series, days[FSetting])
+                                     : std::vector<int>{};
+            }
+        }
+        return true;
+    }
+
     // A signal on one of the bars the daily scan looks at this evening. The run's signals start
     // with the period: on its first evenings, whose bars reach before it, any symbol may have one.
     bool MayHaveRecentSignal(int ASymbol) const {
@@ -106,6 +143,9 @@ private:
     }
 
     void Evening() {
+        if (FBlind != nullptr && !TakeSettingOf(YearOf(FTape.Today()))) {
+            return;
+        }
         const double value = FLedger.Cash() + FLedger.Invested();
         if (!(value > 0)) {
             return;
@@ -169,6 +209,10 @@ private:
     }
 
     const TRunHistory& FHistory;
+    const std::vector<TBlindYear>* FBlind;
+    int FSetting = 0;  // the place of the evenings' setting in the run's settings
+    TStopMode FStopMode = FHistory.Setting.StopMode;
+    std::optional<TMarketRegime> FRegime;  // for the settings that require the market
     const TScanEveningObserver& FObserver;
     const TEveningRowSource& FRowSource;
     TSessionTape FTape;
@@ -229,6 +273,11 @@ TPortfolioBook SimulateStrategy(const TRunHistory& AHistory,
                                 const TScanEveningObserver& AObserver,
                                 const TEveningRowSource& ARowSource) {
     return TStrategyReplay(AHistory, AObserver, ARowSource).Run(ASessions);
+}
+
+TPortfolioBook SimulateBlindStrategy(const TRunHistory& AHistory,
+                                     const std::vector<TDateTime>& ASessions) {
+    return TStrategyReplay(AHistory, {}, {}, &AHistory.BlindYears).Run(ASessions);
 }
 
 TPortfolioBook SimulateEqualWeight(const TRunHistory& AHistory,

@@ -42,6 +42,12 @@ TPortfolioBook SimulateStrategy(const TRunHistory& AHistory,
                                 const TScanEveningObserver& AObserver = {},
                                 const TEveningRowSource& ARowSource = {});
 
+// The same replay with the setting chosen blind for each year (AHistory.BlindYears, the days of
+// each setting's signals in SettingSignalDates): each evening's scan runs with its year's setting
+// and its stop; a year without a choice makes no entry.
+TPortfolioBook SimulateBlindStrategy(const TRunHistory& AHistory,
+                                     const std::vector<TDateTime>& ASessions);
+
 // The benchmarks, bought with the whole capital at the first session's open, fees and tax paid,
 // and held: the symbols with a bar that day in equal amounts, dividends in cash ("Egal-pondere"),
 // and the index in fractions of a unit, without dividends ("CAC 40"; empty without an index).

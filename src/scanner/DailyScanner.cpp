@@ -41,8 +41,10 @@ TScanRow TDailyScanner::Evaluate(const TPriceSeries& ASeries) const {
     TTechnicalAnalysis analysis(&ASeries, TMACDParams::Default(), RsiPeriod);
     analysis.Compute();
     const TSupportResistanceAnalyzer analyzer(FSRParams);
-    // The scanner judges each stock on its own: the detector gets no market regime.
-    const TEntrySignalDetector detector(FSignalParams, FSRParams);
+    // The scanner judges each stock on its own: the detector gets no market regime, unless a
+    // replay gave one.
+    TEntrySignalDetector detector(FSignalParams, FSRParams);
+    detector.SetMarket(FMarketRegime);
     row.Rsi = analysis.RSI()[last];
     row.Macd = analysis.MACD().MACD[last];
     row.DistHighPct = YearHighDistance(ASeries)[last];

@@ -66,6 +66,9 @@ public:
     const std::vector<std::string>& Symbols() const { return FSymbols; }
     const TSignalParams& SignalParams() const { return FSignalParams; }
     void SetSignalParams(const TSignalParams& AValue) { FSignalParams = AValue; }
+    // The index's trend and phase for a setting that requires them, in a replay of past
+    // evenings; the evening scan judges each stock on its own and leaves it unset. Not owned.
+    void SetMarketRegime(const TMarketRegime* AValue) { FMarketRegime = AValue; }
     int RecentBars() const { return FRecentBars; }
     void SetRecentBars(int AValue) { FRecentBars = AValue; }
     // Pause between two requests to the quote service, in milliseconds (300 by default).
@@ -95,6 +98,7 @@ public:
 private:
     std::vector<std::string> FSymbols;
     TSignalParams FSignalParams;
+    const TMarketRegime* FMarketRegime = nullptr;
     TSRParams FSRParams;
     TEntryFilter FFilter;
     int FRecentBars = RecentSignalBars;

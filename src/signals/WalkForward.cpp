@@ -7,21 +7,19 @@
 
 namespace cotalys {
 
-TWalkForward WalkForward(const std::vector<const std::vector<TEntrySignal>*>& ALists,
-                         const std::vector<TEntrySignal>& AReference, int AFirstYear, int ALastYear,
-                         std::uint64_t ASeed) {
+std::vector<TBlindYear> BlindChoices(const std::vector<const std::vector<TEntrySignal>*>& ALists,
+                                     const std::vector<TEntrySignal>& AReference, int AFirstYear,
+                                     int ALastYear) {
     const int years = ALastYear - AFirstYear + 1;
-    TWalkForward walk;
+    std::vector<TBlindYear> choices;
     if (years < 3) {
-        walk.Overall = CompareWithReference("Choix a l'aveugle", {}, {}, ASeed);
-        return walk;
+        return choices;
     }
     const TYearSums reference(AFirstYear, ALastYear, AReference);
     std::vector<TYearSums> lists;
     for (const std::vector<TEntrySignal>* list : ALists) {
         lists.emplace_back(AFirstYear, ALastYear, *list);
     }
-    std::vector<TEntrySignal> chosen;
     for (std::size_t y = 2; y < static_cast<std::size_t>(years); ++y) {
         TBlindYear year;
         year.Year = AFirstYear + static_cast<int>(y);
@@ -35,13 +33,30 @@ TWalkForward WalkForward(const std::vector<const std::vector<TEntrySignal>*>& AL
         }
         if (year.Setting >= 0) {
             year.Diff = lists[year.Setting].Mean(y) - reference.Mean(y);
+        }
+        choices.push_back(year);
+    }
+    return choices;
+}
+
+TWalkForward WalkForward(const std::vector<const std::vector<TEntrySignal>*>& ALists,
+                         const std::vector<TEntrySignal>& AReference, int AFirstYear, int ALastYear,
+                         std::uint64_t ASeed) {
+    TWalkForward walk;
+    if (ALastYear - AFirstYear + 1 < 3) {
+        walk.Overall = CompareWithReference("Choix a l'aveugle", {}, {}, ASeed);
+        return walk;
+    }
+    walk.Years = BlindChoices(ALists, AReference, AFirstYear, ALastYear);
+    std::vector<TEntrySignal> chosen;
+    for (const TBlindYear& year : walk.Years) {
+        if (year.Setting >= 0) {
             for (const TEntrySignal& signal : *ALists[year.Setting]) {
                 if (YearOf(signal.Date) == year.Year) {
                     chosen.push_back(signal);
                 }
             }
         }
-        walk.Years.push_back(year);
     }
     // Only the date and the result count for the reference: no zone label to copy.
     std::vector<TEntrySignal> later;

@@ -25,6 +25,14 @@ struct TWalkForward {
     TConfidenceRow Overall;
 };
 
+// For each calendar year Y of AFirstYear + 2 .. ALastYear, the list of ALists (each a setting's
+// signals over the whole period) with the best mean difference of its results at +20 sessions to
+// the reference's over the years AFirstYear .. Y - 1 (the first of equals), with its difference
+// in year Y. None when the period spans fewer than three calendar years.
+std::vector<TBlindYear> BlindChoices(const std::vector<const std::vector<TEntrySignal>*>& ALists,
+                                     const std::vector<TEntrySignal>& AReference, int AFirstYear,
+                                     int ALastYear);
+
 // Calendar years AFirstYear + 2 .. ALastYear of ALists, each list a setting's signals over the
 // whole period: for each year Y, the list with the best mean difference of its results at +20
 // sessions to the reference's over the years AFirstYear .. Y - 1 (the first of equals), and its

@@ -278,6 +278,50 @@ TEST_F(PortfolioReplay, RandomEntriesFollowTheStrategysRulesAndMonths) {
               entries(random));
 }
 
+// The portfolio that follows the setting chosen blind each year buys only that setting's signals
+// in that year; chosen the default setting every year, it is the strategy itself.
+TEST_F(PortfolioReplay, BlindPortfolioFollowsEachYearsSetting) {
+    ASSERT_EQ(History->Settings.size(), StandardVariants().size());
+    ASSERT_FALSE(History->BlindYears.empty());
+    const int firstYear = History->BlindYears.front().Year;
+    const std::vector<TDateTime> later(
+        std::lower_bound(Sessions.begin(), Sessions.end(), EncodeDate(firstYear, 1, 1)),
+        Sessions.end());
+
+    TRunHistory defaultEveryYear = *History;
+    for (TBlindYear& year : defaultEveryYear.BlindYears) {
+        year.Setting = 0;
+    }
+    const auto entries = [](const TPortfolioBook& ABook) {
+        std::vector<std::string> list;
+        for (const TTrade& trade : ABook.Trades) {
+            list.push_back(
+                Format("%s %s %g", trade.Symbol, FrenchDate(trade.EntryDate), trade.Shares));
+        }
+        return list;
+    };
+    const TPortfolioBook asDefault = SimulateBlindStrategy(defaultEveryYear, later);
+    EXPECT_FALSE(asDefault.Trades.empty());
+    EXPECT_EQ(entries(asDefault), entries(SimulateStrategy(*History, later)));
+
+    // A year without a choice makes no entry; the other year keeps its setting's signals.
+    TRunHistory chosen = *History;
+    chosen.BlindYears.front().Setting = -1;
+    chosen.BlindYears.back().Setting = 1;
+    const TPortfolioBook book = SimulateBlindStrategy(chosen, later);
+    EXPECT_FALSE(book.Trades.empty());
+    for (const TTrade& trade : book.Trades) {
+        SCOPED_TRACE(trade.Symbol + " " + FrenchDate(trade.SignalDate));
+        EXPECT_EQ(YearOf(trade.SignalDate), chosen.BlindYears.back().Year);
+        const auto symbol =
+            std::find_if(History->Symbols.begin(), History->Symbols.end(),
+                         [&](const TRunSymbol& S) { return S.Series.Symbol() == trade.Symbol; });
+        ASSERT_NE(symbol, History->Symbols.end());
+        const std::vector<TDateTime>& days = symbol->SettingSignalDates[1];
+        EXPECT_NE(std::find(days.begin(), days.end(), trade.SignalDate), days.end());
+    }
+}
+
 // Ten years of the bundled histories, with their year of warm-up and the fifteen months the
 // scan looks back on the first evening.
 TEST(PortfolioReplayOfTenYears, StartsOnThePeriodsFirstSession) {

@@ -37,7 +37,7 @@ TRunHistory FlatHistory() {
     for (int i = 0; i < FlatBars; ++i) {
         series.Add(TPriceBar::New(DayOfBar(i), 100, 101, 99, 100, 1000));
     }
-    history.Symbols.push_back({series, {DayOfBar(0)}});
+    history.Symbols.push_back({series, {DayOfBar(0)}, {}});
     history.Period = {1, DayOfBar(0), DayOfBar(FlatBars - 1)};
     history.Sizing = TSizingParams::Default();
     history.Sizing.Capital = 10000;

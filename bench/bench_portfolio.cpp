@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -59,6 +60,22 @@ TBundledHistory& Bundled(int AYears) {
     return run;
 }
 
+// The same histories once analysed, with each year's setting chosen blind as the run chooses it.
+TBundledHistory& Analysed(int AYears) {
+    TBundledHistory& run = Bundled(AYears);
+    if (run.History.Settings.empty()) {
+        TBacktestResults results = run.Runner->EmptyResults();
+        std::vector<std::string> csvLines;
+        for (TRunSymbol& symbol : run.History.Symbols) {
+            run.Runner->AnalyseKept(symbol, run.History.Period, run.Regime.get(), results,
+                                    csvLines);
+        }
+        run.History.Settings = run.Runner->Variants();
+        run.History.BlindYears = BlindSettings(results, run.History.Settings, run.History.Period);
+    }
+    return run;
+}
+
 // The backtest of every history as a run with the simulation makes it: the days a scan may
 // find a signal on come with each symbol's analysis.
 void BM_BacktestKeepingTheHistories(benchmark::State& AState) {
@@ -81,12 +98,7 @@ BENCHMARK(BM_BacktestKeepingTheHistories)
 
 // The strategy, the two benchmarks and the comparison, over the kept histories.
 void BM_PortfolioSimulation(benchmark::State& AState) {
-    TBundledHistory& run = Bundled(static_cast<int>(AState.range(0)));
-    TBacktestResults results = run.Runner->EmptyResults();
-    std::vector<std::string> csvLines;
-    for (TRunSymbol& symbol : run.History.Symbols) {
-        run.Runner->AnalyseKept(symbol, run.History.Period, run.Regime.get(), results, csvLines);
-    }
+    TBundledHistory& run = Analysed(static_cast<int>(AState.range(0)));
     for (auto _ : AState) {
         benchmark::DoNotOptimize(SimulatePortfolios(run.History));
     }
@@ -111,15 +123,28 @@ BENCHMARK(BM_PortfolioSimulation)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The portfolio that follows the setting chosen blind each year, from the first such year.
+void BM_BlindPortfolio(benchmark::State& AState) {
+    TBundledHistory& run = Analysed(static_cast<int>(AState.range(0)));
+    const std::vector<TDateTime> sessions = PeriodSessions(run.History);
+    const std::vector<TDateTime> later(
+        std::lower_bound(sessions.begin(), sessions.end(),
+                         EncodeDate(run.History.BlindYears.front().Year, 1, 1)),
+        sessions.end());
+    for (auto _ : AState) {
+        benchmark::DoNotOptimize(SimulateBlindStrategy(run.History, later));
+    }
+}
+BENCHMARK(BM_BlindPortfolio)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 // The strategy's rank among the portfolios of random entries: 200 replays with the strategy's
 // rules, months and stop distances.
 void BM_RandomEntryPortfolios(benchmark::State& AState) {
-    TBundledHistory& run = Bundled(static_cast<int>(AState.range(0)));
-    TBacktestResults results = run.Runner->EmptyResults();
-    std::vector<std::string> csvLines;
-    for (TRunSymbol& symbol : run.History.Symbols) {
-        run.Runner->AnalyseKept(symbol, run.History.Period, run.Regime.get(), results, csvLines);
-    }
+    TBundledHistory& run = Analysed(static_cast<int>(AState.range(0)));
     const std::vector<TDateTime> sessions = PeriodSessions(run.History);
     const TPortfolioBook strategy = SimulateStrategy(run.History, sessions);
     for (auto _ : AState) {

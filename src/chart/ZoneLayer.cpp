@@ -186,22 +186,24 @@ void DrawZoneBands(const TChartPainter& AP) {
 
 std::vector<TZoneLabel> PlaceZoneLabels(const TChartPainter& AP) {
     const std::vector<const TPriceZone*> zones = ShownZones(AP);
-    std::vector<TPixelRect> plotTaken = ProtectedData(AP);
+    // The data, an arrow reaching into the margin, the last-close tag and the labels placed.
+    std::vector<TPixelRect> taken = ProtectedData(AP);
+    taken.push_back(LastCloseTagBox(AP));
     AP.Canvas.SetFontSize(8);
-    std::vector<TPixelRect> marginTaken = {LastCloseTagBox(AP)};
     std::vector<TZoneLabel> placed;
     for (const TPriceZone* zone : zones) {
         const TPixelRect band = BandOf(AP, *zone);
         const TColor color = ColorsOf(*zone).Border;
         const std::string text = ZoneLabelText(*zone, AP.FS);
         TPixelRect box;
-        if (PlaceInPlot(AP, text, band, plotTaken, box)) {
+        if (PlaceInPlot(AP, text, band, taken, box)) {
             placed.push_back({box, text, color, false});
-            plotTaken.push_back(box);
-        } else if (PlaceInMargin(AP, zone->Lab(), band, marginTaken, box)) {
+        } else if (PlaceInMargin(AP, zone->Lab(), band, taken, box)) {
             placed.push_back({box, zone->Lab(), color, true});
-            marginTaken.push_back(box);
+        } else {
+            continue;
         }
+        taken.push_back(box);
     }
     return placed;
 }

@@ -126,8 +126,11 @@ TEST(ChartLabelsTest, OnEveryBundledHistoryLabelsKeepOffTheDataAndGridsAreRound)
     int inMargin = 0;
     for (const std::string& symbol : symbols) {
         const TDemoChart chart(symbol);
+        // The sizes of the export, of a window and of small windows where labels and titles
+        // are crowded.
         for (const auto& [width, height] :
-             {std::pair{1600, 1000}, std::pair{1000, 700}, std::pair{600, 600}}) {
+             {std::pair{1600, 1000}, std::pair{1000, 700}, std::pair{600, 600}, std::pair{680, 600},
+              std::pair{360, 240}, std::pair{200, 200}}) {
             SCOPED_TRACE(symbol + " at " + std::to_string(width) + "x" + std::to_string(height));
             const TChartProbe probe(chart.Scene, width, height);
             const TChartPainter& p = probe.Chart();

@@ -66,8 +66,8 @@ std::vector<const TPriceZone*> ShownZones(const TChartPainter& AP) {
     return zones;
 }
 
-// What no label in the plot may cover: every displayed candle, every signal arrow shown and the
-// panel titles.
+// What no label may cover: every displayed candle, every signal arrow shown and the panel
+// titles.
 std::vector<TPixelRect> ProtectedData(const TChartPainter& AP) {
     std::vector<TPixelRect> data = TitleBoxes(AP);
     for (int i = AP.Scene.First; i <= AP.Last(); ++i) {
@@ -222,22 +222,17 @@ std::string HoveredZoneText(const TChartPainter& AP) {
     if (hover < AP.Scene.First || hover > AP.Last() || y < 0) {
         return "";
     }
-    std::vector<TZoneLabel> labels;
-    bool placed = false;
+    const std::vector<TZoneLabel> labels = PlaceZoneLabels(AP);
     for (const TPriceZone* zone : ShownZones(AP)) {
         const TPixelRect band = BandOf(AP, *zone);
         if (y < band.Top || y > band.Bottom || hover < zone->FirstTouchIndex) {
             continue;
         }
-        if (!placed) {
-            labels = PlaceZoneLabels(AP);
-            placed = true;
-        }
         const std::string text = ZoneLabelText(*zone, AP.FS);
-        const bool shown = std::any_of(labels.begin(), labels.end(), [&text](const TZoneLabel& l) {
-            return !l.InMargin && l.Text == text;
-        });
-        if (!shown) {
+        const bool inFull = std::any_of(
+            labels.begin(), labels.end(),
+            [&text](const TZoneLabel& ALabel) { return !ALabel.InMargin && ALabel.Text == text; });
+        if (!inFull) {
             return text;
         }
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "chart/ChartCanvas.h"
@@ -36,16 +35,10 @@ struct TTextBox {
     std::string Text;
 };
 
-// A panel's value scale: its number of equal steps and the number pattern of its labels, none
-// for the volumes.
-struct TPanelScale {
-    int Intervals;
-    std::string_view Pattern;
-};
-TPanelScale PanelScaleOf(TPanelKind AKind);
-// The value of step AStep of APanel's scale of AIntervals steps, from MinValue at 0.
-double ScaleValue(const TChartPanel& APanel, int AStep, int AIntervals);
-// The panel's outline and the grid lines of its value scale.
+// The text of grid value AValue of a panel of kind AKind: volumes in their units, other values
+// with the panel's decimals, more when the grid step AStep needs them.
+std::string GridLabel(TPanelKind AKind, double AValue, double AStep, const TFormatSettings& AFS);
+// The panel's outline and the grid lines of its value scale, none on or beside its border.
 void DrawPanelFrame(const TChartPainter& AP, TPanelKind AKind);
 // AValues from the first displayed bar, lifted over NaN.
 void DrawSeriesLine(const TChartPainter& AP, const TChartPanel& APanel,
@@ -82,19 +75,24 @@ bool IsDisplayed(const TChartPainter& AP, const TEntrySignal& ASignal);
 
 // Zone bands, behind the candles.
 void DrawZoneBands(const TChartPainter& AP);
-// A zone label: its box, its text and the zone's border colour.
+// A zone label: its box, its text and the zone's border colour; in the plot on the zone's band
+// with its full text, or in the right margin beside the price values as a tag of its name.
 struct TZoneLabel {
     TPixelRect Box;
     std::string Text;
     TColor Color = 0;
+    bool InMargin = false;
 };
-// The zone labels that can be placed, nearest zones first: never over one another, nor over
-// the candles of the last sessions or a signal arrow. A label is moved up or down as little as
-// its neighbours ask, left past the data it would hide, or shortened to the zone's name; one that
-// fits nowhere is left out.
+// The zone labels that can be placed, nearest zones first: never over one another, a candle, a
+// signal arrow or a panel title. A label touches its band, moved up or down as little as its
+// neighbours ask and left past the data it would hide; where the band has no such place, its
+// tag goes into the margin, and one that fits nowhere is left out.
 std::vector<TZoneLabel> PlaceZoneLabels(const TChartPainter& AP);
 // The placed labels, over the candles and the month separators.
 void DrawZoneLabels(const TChartPainter& AP);
+// The full label of the nearest zone under the mouse whose label the plot does not show in
+// full; empty when there is none.
+std::string HoveredZoneText(const TChartPainter& AP);
 // An upward arrow under each displayed signal bar, green when complete, amber otherwise.
 void DrawSignals(const TChartPainter& AP);
 
@@ -120,11 +118,14 @@ std::vector<TPixelRect> TitleBoxes(const TChartPainter& AP);
 // The titles, the MACD legend and the missing-volume note, over everything in the panels.
 void DrawPanelTitles(const TChartPainter& AP);
 
-// The value labels of the panels' scales in the right margin, top panel first, leaving out one
-// that would overlap a label kept before it, a month label or the last-close tag.
+// The value labels of the panels' grids in the right margin, top panel first, leaving out one
+// that would overlap a label kept before it, a month label, the last-close tag, a zone's tag or
+// the tag of the value at the mouse.
 std::vector<TTextBox> ValueLabels(const TChartPainter& AP);
 void DrawValueLabels(const TChartPainter& AP);
 
+// The mouse is over a panel, whose value there is tagged in the right margin.
+bool HoverTagShown(const TChartPainter& AP);
 // The dashed vertical line through the hovered bar; over a panel, a horizontal one through the
 // mouse and the panel's value there tagged in the right margin.
 void DrawCrosshair(const TChartPainter& AP);

@@ -4,6 +4,7 @@
 
 #include "chart/ChartDrawing.h"
 #include "chart/ChartPalette.h"
+#include "chart/ChartScales.h"
 #include "chart/ChartTexts.h"
 
 namespace cotalys {
@@ -23,7 +24,8 @@ private:
 };
 
 void DrawPanels(TChartCanvas& ACanvas, const TChartScene& AScene, int AWidth, int AHeight) {
-    const TChartLayout layout = BuildChartLayout(AScene, AWidth, AHeight);
+    ACanvas.SetFontSize(8);
+    const TChartLayout layout = BuildChartLayout(AScene, AWidth, AHeight, ACanvas.TextHeight());
     const TChartPainter painter{
         ACanvas, AScene, layout, TimeAxisOf(layout, AScene), FrenchFormatSettings(),
         AWidth,  AHeight};

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "chart/ChartDrawing.h"
 #include "chart/ChartFormat.h"
 #include "chart/ChartPalette.h"
@@ -24,6 +26,13 @@ std::string ReadOut(const TChartPainter& AP, TPanelKind AKind, double AValue) {
 
 }  // namespace
 
+bool HoverTagShown(const TChartPainter& AP) {
+    const int y = AP.Scene.HoverY;
+    return std::any_of(
+        AP.Layout.Panels.begin(), AP.Layout.Panels.end(),
+        [y](const TChartPanel& APanel) { return y >= APanel.Rect.Top && y < APanel.Rect.Bottom; });
+}
+
 void DrawCrosshair(const TChartPainter& AP) {
     const int hover = AP.Scene.HoverIndex;
     if (hover >= AP.Scene.First && hover <= AP.Last()) {
@@ -44,10 +53,15 @@ void DrawCrosshair(const TChartPainter& AP) {
 }
 
 void DrawHoverText(const TChartPainter& AP) {
+    // A zone whose band the mouse is over and whose label the plot shows only as a tag, or not
+    // at all, is read first.
+    std::string text = HoverLineText(AP.Scene, AP.FS);
+    if (const std::string zone = HoveredZoneText(AP); !zone.empty()) {
+        text = zone + "   " + text;
+    }
     AP.Canvas.SetFontSize(9);
-    AP.Canvas.TextInRect({PlotLeftMargin, 0, AP.Width - 4, HoverBandHeight},
-                         HoverLineText(AP.Scene, AP.FS), chart_palette::HoverText,
-                         TTextPlacement::tpMiddleLeft);
+    AP.Canvas.TextInRect({PlotLeftMargin, 0, AP.Width - 4, HoverBandHeight}, text,
+                         chart_palette::HoverText, TTextPlacement::tpMiddleLeft);
 }
 
 }  // namespace cotalys

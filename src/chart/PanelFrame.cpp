@@ -2,38 +2,56 @@
 #include <cmath>
 
 #include "chart/ChartDrawing.h"
+#include "chart/ChartFormat.h"
 #include "chart/ChartPalette.h"
+#include "chart/ChartScales.h"
 
 namespace cotalys {
 
 namespace palette = chart_palette;
 
-TPanelScale PanelScaleOf(TPanelKind AKind) {
-    switch (AKind) {
-        case TPanelKind::pkPrice:
-            return {6, "0.00"};
-        case TPanelKind::pkVolume:
-            return {2, ""};
-        case TPanelKind::pkMACD:
-            return {4, "0.00"};
-        case TPanelKind::pkRSI:
-            break;
-    }
-    return {4, "0"};
+namespace {
+
+// Decimals of each panel's value labels, volumes aside.
+int PanelDecimals(TPanelKind AKind) {
+    return AKind == TPanelKind::pkRSI ? 0 : 2;
 }
 
-double ScaleValue(const TChartPanel& APanel, int AStep, int AIntervals) {
-    return APanel.MinValue + (APanel.MaxValue - APanel.MinValue) * AStep / AIntervals;
+// Fewest decimals, at least AFewest, that write every multiple of AStep exactly.
+int DecimalsOf(double AStep, int AFewest) {
+    constexpr int MostDecimals = 9;
+    int decimals = AFewest;
+    while (decimals < MostDecimals) {
+        const double scaled = AStep * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(scaled, 1.0)) {
+            break;
+        }
+        ++decimals;
+    }
+    return decimals;
+}
+
+}  // namespace
+
+std::string GridLabel(TPanelKind AKind, double AValue, double AStep, const TFormatSettings& AFS) {
+    if (AKind == TPanelKind::pkVolume) {
+        return FormatChartVolume(AValue, AFS);
+    }
+    const int decimals = DecimalsOf(AStep, PanelDecimals(AKind));
+    const std::string pattern = decimals == 0 ? "0" : "0." + std::string(decimals, '0');
+    return FormatChartValue(AValue, pattern, AFS);
 }
 
 void DrawPanelFrame(const TChartPainter& AP, TPanelKind AKind) {
     const TChartPanel& panel = AP.Panel(AKind);
     const TPixelRect& r = panel.Rect;
     AP.Canvas.FilledRectangle(r, palette::PanelBorder, palette::Background);
-    const int intervals = PanelScaleOf(AKind).Intervals;
-    for (int k = 1; k < intervals; ++k) {
-        const int y = panel.ValueToY(ScaleValue(panel, k, intervals));
-        AP.Canvas.Line(r.Left + 1, y, r.Right - 1, y, palette::Grid, TLineStyle::lsSolid);
+    for (const double value : GridValues(panel)) {
+        const int y = panel.ValueToY(value);
+        // A line on the border's row or the one beside it would only thicken the border.
+        if (y > r.Top + 1 && y < r.Bottom - 2) {
+            AP.Canvas.Line(r.Left + 1, y, r.Right - 1, y, palette::Grid, TLineStyle::lsSolid);
+        }
     }
 }
 

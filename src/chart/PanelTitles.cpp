@@ -76,9 +76,12 @@ std::vector<TPixelRect> TitleBoxes(const TChartPainter& AP) {
 }
 
 void DrawPanelTitles(const TChartPainter& AP) {
+    const std::vector<TPixelRect> boxes = TitleBoxes(AP);
     AP.Canvas.SetFontSize(8);
     for (const TPanelKind panelKind : PanelKinds) {
         const TChartPanel& panel = AP.Panel(panelKind);
+        // On a small chart the lines reach the title line: the title is read over them.
+        AP.Canvas.FillRect(boxes[static_cast<int>(panelKind)], palette::Background);
         if (!panel.Title.empty()) {
             AP.Canvas.TextInRect(TitleRect(AP, panel), panel.Title, palette::Label,
                                  TTextPlacement::tpTopLeft);

@@ -20,22 +20,32 @@ bool OverlapsAny(const TPixelRect& ABox, const std::vector<TTextBox>& ABoxes) {
 
 std::vector<TTextBox> ValueLabels(const TChartPainter& AP) {
     const std::vector<TTextBox> months = MonthLabels(AP);
-    const TPixelRect tag = LastCloseTagBox(AP);
+    // The tags in the margin hide the values beside them: the last close, the zones' tags and
+    // the value at the mouse.
+    std::vector<TPixelRect> tags = {LastCloseTagBox(AP)};
+    for (const TZoneLabel& label : PlaceZoneLabels(AP)) {
+        if (label.InMargin) {
+            tags.push_back(label.Box);
+        }
+    }
+    if (HoverTagShown(AP)) {
+        tags.push_back(MarginTagBox(AP, AP.Scene.HoverY));
+    }
     AP.Canvas.SetFontSize(8);
     const int textHeight = AP.Canvas.TextHeight();
     std::vector<TTextBox> kept;
     for (const TPanelKind panelKind : PanelKinds) {
         const TChartPanel& panel = AP.Panel(panelKind);
-        const TPanelScale scale = PanelScaleOf(panelKind);
-        for (int k = 0; k <= scale.Intervals; ++k) {
-            const double value = ScaleValue(panel, k, scale.Intervals);
-            const std::string text = scale.Pattern.empty()
-                                         ? FormatChartVolume(value, AP.FS)
-                                         : FormatChartValue(value, scale.Pattern, AP.FS);
+        const double step = GridStep(panel.MinValue, panel.MaxValue);
+        for (const double value : GridValues(panel)) {
+            const std::string text = GridLabel(panelKind, value, step, AP.FS);
             const int left = panel.Rect.Right + LabelIndent;
             const int top = panel.ValueToY(value) - textHeight / 2;
             const TPixelRect box = {left, top, left + AP.Canvas.TextWidth(text), top + textHeight};
-            if (!box.Intersects(tag) && !OverlapsAny(box, kept) && !OverlapsAny(box, months)) {
+            const bool hidden = std::any_of(tags.begin(), tags.end(), [&box](const TPixelRect& r) {
+                return box.Intersects(r);
+            });
+            if (!hidden && !OverlapsAny(box, kept) && !OverlapsAny(box, months)) {
                 kept.push_back({box, text});
             }
         }

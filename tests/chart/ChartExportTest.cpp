@@ -54,7 +54,7 @@ struct TExportFixture {
         partial.Index = 45;
         partial.Score = 3;
         Scene.Signals = {complete, partial};
-        Layout = BuildChartLayout(Scene, Width, Height);
+        Layout = BuildChartLayout(Scene, Width, Height, LabelHeight());
         Axis = TimeAxisOf(Layout, Scene);
     }
 
@@ -153,7 +153,7 @@ TEST(ChartExportTest, DrawsARealHistoryWithItsZonesAndSignals) {
     const QImage image(QString::fromStdString(file));
     ASSERT_EQ(image.size(), QSize(Width, Height));
 
-    const TChartLayout layout = BuildChartLayout(chart.Scene, Width, Height);
+    const TChartLayout layout = BuildChartLayout(chart.Scene, Width, Height, LabelHeight());
     const TChartPanel& price = layout.Panel(TPanelKind::pkPrice);
     const int last = chart.Series.Count() - 1;
     // The last close's tag, right of its text, in the last bar's outline colour.
@@ -261,7 +261,7 @@ TEST(ChartRenderTest, ZonesOutsideTheScaleVanishAndThinOnesKeepTwoRows) {
     TChartScene scene = data.Scene();
     scene.Zones = {MakeZone(TZoneKind::zkResistance, 300, 310, 2, 0),
                    MakeZone(TZoneKind::zkSupport, 103, 103, 2, 0)};
-    const TChartLayout layout = BuildChartLayout(scene, Width, Height);
+    const TChartLayout layout = BuildChartLayout(scene, Width, Height, LabelHeight());
     const TChartPanel& price = layout.Panel(TPanelKind::pkPrice);
     const QImage image = Rendered(scene, Width, Height);
     EXPECT_EQ(CountPixels(image, price.Rect, palette::ResistanceFill), 0);
@@ -281,7 +281,8 @@ TEST(ChartRenderTest, AZoneFirstTouchedAfterTheShownBarsIsNotDrawn) {
     scene.Last = 30;
     scene.Zones = {MakeZone(TZoneKind::zkResistance, 106, 107, 1, 31),
                    MakeZone(TZoneKind::zkSupport, 103, 104, 1, 30)};
-    const TPixelRect price = BuildChartLayout(scene, Width, Height).Panel(TPanelKind::pkPrice).Rect;
+    const TPixelRect price =
+        BuildChartLayout(scene, Width, Height, LabelHeight()).Panel(TPanelKind::pkPrice).Rect;
     const QImage image = Rendered(scene, Width, Height);
     EXPECT_EQ(CountPixels(image, price, palette::ResistanceFill), 0);
     EXPECT_EQ(CountPixels(image, price, palette::ResistanceBorder), 0);
@@ -291,7 +292,8 @@ TEST(ChartRenderTest, AZoneFirstTouchedAfterTheShownBarsIsNotDrawn) {
 TEST(ChartRenderTest, SeriesWithoutVolumeSaysSoInsteadOfDrawingBars) {
     const TAnalysedSeries data(SeriesFromCloses(std::vector<double>(60, 50.0), 0));
     const TChartScene scene = data.Scene();
-    const TPixelRect r = BuildChartLayout(scene, Width, Height).Panel(TPanelKind::pkVolume).Rect;
+    const TPixelRect r =
+        BuildChartLayout(scene, Width, Height, LabelHeight()).Panel(TPanelKind::pkVolume).Rect;
     const QImage image = Rendered(scene, Width, Height);
     // The message follows the "Volume" title on its line.
     EXPECT_GT(InkedPixels(image, {r.Left + 60, r.Top + 2, r.Left + 300, r.Top + 20}), 0);
@@ -316,7 +318,7 @@ TEST(ChartRenderTest, CrowdedMonthLabelIsSkippedButItsSeparatorStays) {
     const int width = 300;
     const int height = 400;
     const QImage image = Rendered(scene, width, height);
-    const TChartLayout layout = BuildChartLayout(scene, width, height);
+    const TChartLayout layout = BuildChartLayout(scene, width, height, LabelHeight());
     const TTimeAxis axis = TimeAxisOf(layout, scene);
     const int february = axis.IndexToX(20);
     const int march = axis.IndexToX(23);

@@ -60,6 +60,16 @@ inline TPriceZone MakeZone(TZoneKind AKind, double ABottom, double ATop, int ARa
     return zone;
 }
 
+// The line height of the chart's 8-point labels on a device of the export's resolution, which
+// every layout of a rendering is built with.
+inline int LabelHeight() {
+    QImage device = RenderChartImage(TChartScene{}, 1, 1, ChartFont());
+    QPainter painter(&device);
+    TChartCanvas canvas(painter, ChartFont());
+    canvas.SetFontSize(8);
+    return canvas.TextHeight();
+}
+
 // The drawing state of a rendering of AScene at AWidth x AHeight, on a device of the export's
 // resolution, to ask where the chart puts things.
 class TChartProbe {
@@ -67,14 +77,19 @@ public:
     TChartProbe(const TChartScene& AScene, int AWidth, int AHeight)
         : FDevice(Device()),
           FPainter(&FDevice),
-          FCanvas(FPainter, ChartFont()),
-          FLayout(BuildChartLayout(AScene, AWidth, AHeight)),
+          FCanvas(LabelCanvas(FPainter)),
+          FLayout(BuildChartLayout(AScene, AWidth, AHeight, FCanvas.TextHeight())),
           FChart{FCanvas, AScene, FLayout, TimeAxisOf(FLayout, AScene), FrenchFormatSettings(),
                  AWidth,  AHeight} {}
 
     const TChartPainter& Chart() const { return FChart; }
 
 private:
+    static TChartCanvas LabelCanvas(QPainter& APainter) {
+        TChartCanvas canvas(APainter, ChartFont());
+        canvas.SetFontSize(8);
+        return canvas;
+    }
     static QImage Device() { return RenderChartImage(TChartScene{}, 1, 1, ChartFont()); }
 
     QImage FDevice;

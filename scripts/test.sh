@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that headers are named after what they define, builds with
-# warnings as errors and runs every test suite, makes the Debian package of that build and checks
-# what it installs (runs the program, reads its units, manual page, completion and icons), checks
-# that a Release tree is hardened, then builds and runs the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs every fuzz target for a bounded time (scripts/fuzz.sh),
-# then the backtest and scanner suites under ThreadSanitizer (scripts/tsan.sh).
+# Installs what is missing, checks that headers are named after what they define, builds the
+# program with warnings as errors, makes its Debian package and checks what it installs (runs the
+# program, reads its units, manual page, completion and icons), checks that a Release tree is
+# hardened, then builds and runs every test suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (warnings as errors too), then runs every fuzz target for a bounded
+# time (scripts/fuzz.sh), then the backtest and scanner suites under ThreadSanitizer
+# (scripts/tsan.sh). The suites run once, in the sanitized build: it sees all that a plain one
+# would, and more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +27,10 @@ echo "== Headers named after what they define"
 scripts/check-names.py
 
 # Unoptimised builds without full debug information: they compile fastest, and assertions stay on.
-echo "== Build and tests (warnings as errors)"
-run_suite build/ci -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O0"
+echo "== Build of the program (warnings as errors)"
+cmake -S . -B build/ci -G Ninja -DCOTALYS_WERROR=ON -DCOTALYS_BUILD_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O0"
+cmake --build build/ci -j "$jobs"
 
 echo "== Debian package of the build/ci tree, unpacked into a temporary root"
 package_root=$(mktemp -d)

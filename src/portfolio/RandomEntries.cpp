@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -33,10 +34,6 @@ public:
           FLedger("Hasard", AHistory.Sizing.Capital, AHistory.Sizing, FTape),
           FGenerator(ASeed),
           FPlan(ASessions.size()) {
-        for (const TRunSymbol& symbol : AHistory.Symbols) {
-            FSignalDays.emplace_back(symbol.SignalDates.begin(), symbol.SignalDates.end());
-            std::sort(FSignalDays.back().begin(), FSignalDays.back().end());
-        }
         PlanEntries(AStrategy);
     }
 
@@ -61,14 +58,6 @@ public:
     }
 
 private:
-    static std::vector<const TPriceSeries*> SeriesOf(const TRunHistory& AHistory) {
-        std::vector<const TPriceSeries*> series;
-        for (const TRunSymbol& symbol : AHistory.Symbols) {
-            series.push_back(&symbol.Series);
-        }
-        return series;
-    }
-
     // For each strategy entry, an entry session drawn among the sessions of its month that
     // follow an evening of the period; its stop distance goes to that evening's plan.
     void PlanEntries(const TPortfolioBook& AStrategy) {
@@ -92,7 +81,7 @@ private:
     }
 
     bool SignalToday(int ASymbol) const {
-        const std::vector<TDateTime>& days = FSignalDays[ASymbol];
+        const std::vector<TDateTime>& days = FHistory.Symbols[ASymbol].SignalDates;
         const TDateTime today = std::trunc(FTape.Today());
         const auto found = std::lower_bound(days.begin(), days.end(), today);
         return found != days.end() && std::trunc(*found) == today;
@@ -145,7 +134,6 @@ private:
     TSessionTape FTape;
     TPortfolioLedger FLedger;
     std::mt19937_64 FGenerator;
-    std::vector<std::vector<TDateTime>> FSignalDays;
     std::map<std::string, int> FSymbolIndex;
     std::vector<std::vector<double>> FPlan;  // stop distances, by evening
     std::vector<TScanRow> FOrders;

@@ -6,6 +6,14 @@
 
 namespace cotalys {
 
+std::vector<const TPriceSeries*> SeriesOf(const TRunHistory& AHistory) {
+    std::vector<const TPriceSeries*> series;
+    for (const TRunSymbol& symbol : AHistory.Symbols) {
+        series.push_back(&symbol.Series);
+    }
+    return series;
+}
+
 void SellAtStopsAndPlannedExits(TPortfolioLedger& ALedger, const TSessionTape& ATape,
                                 TStopMode AMode) {
     for (std::size_t p = ALedger.Open().size(); p-- > 0;) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "backtest/Backtest.h"
 #include "portfolio/PortfolioLedger.h"
 #include "signals/EntrySignals.h"
 #include "sizing/PositionSizing.h"
@@ -8,6 +11,9 @@ namespace cotalys {
 
 // The rules every replay of the evening scan follows on its portfolio, whatever chose its
 // entries.
+
+// The histories of AHistory's symbols, in its order, for a session tape.
+std::vector<const TPriceSeries*> SeriesOf(const TRunHistory& AHistory);
 
 // Sells the positions bought before today that trade today: at the stop (intraday: the stop, or
 // the open when the session opens below it; at the close for a close stop), else at the close of

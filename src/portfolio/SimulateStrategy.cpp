@@ -21,14 +21,6 @@ struct TOrder {
     TDateTime SignalDate = 0;
 };
 
-std::vector<const TPriceSeries*> SeriesOf(const TRunHistory& AHistory) {
-    std::vector<const TPriceSeries*> series;
-    for (const TRunSymbol& symbol : AHistory.Symbols) {
-        series.push_back(&symbol.Series);
-    }
-    return series;
-}
-
 // The period's sessions of one series.
 void AddSessions(const TPriceSeries& ASeries, const TBacktestPeriod& APeriod,
                  std::set<TDateTime>& ASessions) {

@@ -5,6 +5,8 @@ namespace cotalys {
 const std::vector<THelpEntry>& EnvironmentVariables() {
     static const std::vector<THelpEntry> variables = {
         {"COTALYS_QUOTE_HOST", "hote du service de cotations ou URL de base, comme --quote-host"},
+        {"COTALYS_SECOND_HOST",
+         "hote du telechargement Euronext ou URL de base, comme --second-host"},
         {"COTALYS_DOCUMENTS_DIR", "dossier des documents, ou sont les reglages et les rapports"},
         {"COTALYS_CACHE_DIR", "dossier du cache des cotations, qui peut etre efface"},
         {"COTALYS_DATA_DIR", "dossier du journal des positions"},

@@ -58,8 +58,8 @@ TOptionForm OptionForm(const CLI::Option& AOption) {
     if (AOption.get_type_size_max() == 0) {
         return form;
     }
-    // The type name, then the values a check lists: "SOURCE:{yahoo,html,file}"; the program's
-    // other checks say nothing there.
+    // The type name, then the values a check lists: "SOURCE:{yahoo,html,file,euronext}"; the
+    // program's other checks say nothing there.
     const std::string type = AOption.get_type_name();
     const std::size_t open = type.find(":{");
     form.Value = type.substr(0, open);

@@ -189,7 +189,7 @@ TEST(CommandLine, BadArgumentsExitWithCodeTwoAndAFrenchMessage) {
         {{"analyse", "AI.PA", "--source", "html"}, "Indiquer l'URL de la page HTML"},
         {{"analyse", "AI.PA", "--source", "file"}, "Choisir un fichier local"},
         {{"analyse", "AI.PA", "--source", "ftp"},
-         "Arguments invalides : --source : ftp n'est pas parmi {yahoo,html,file}\n"},
+         "Arguments invalides : --source : ftp n'est pas parmi {yahoo,html,file,euronext}\n"},
         {{"analyse", "AI.PA", "--size", "0x500"},
          "Arguments invalides : --size : Taille attendue LARGEURxHAUTEUR (1 a 10000 pixels) : "
          "0x500\n"},

@@ -155,6 +155,21 @@ const TStoredHistory& StandIn(const TStoredHistory& AStored, TDateTime AFreshFro
     return AStored;
 }
 
+// AError again, of the same kind, its message followed by AAlso.
+[[noreturn]] void RethrowWith(const EDataProviderError& AError, const std::string& AAlso) {
+    const std::string message = AError.Message() + " ; " + AAlso;
+    if (const auto* refused = dynamic_cast<const ETooManyRequests*>(&AError)) {
+        throw ETooManyRequests(message, refused->RetryAfterSeconds());
+    }
+    if (dynamic_cast<const ENetworkFailure*>(&AError) != nullptr) {
+        throw ENetworkFailure(message);
+    }
+    if (dynamic_cast<const EServiceUnreachable*>(&AError) != nullptr) {
+        throw EServiceUnreachable(message);
+    }
+    throw EDataProviderError(message);
+}
+
 // Says how many of ASeries' sessions came from the store and how many from the service.
 void NoteSources(const TPriceSeries& ASeries, const std::set<TDateTime>& ADownloaded,
                  TParseReport& AReport) {
@@ -251,11 +266,22 @@ bool TStoredQuoteProvider::LoadThrough(const std::string& ASymbol, TDateTime AFr
         received = TStoredHistory{};
         downloaded.clear();
         replaceAll = !hasStored;
-        if (!FromSecondSource(ASymbol, from, to, stored, history, received, downloaded, AReport)) {
-            if (!hasStored) {
-                throw;
+        std::string whyNot;
+        if (!FromSecondSource(ASymbol, from, to, stored, history, received, downloaded, AReport,
+                              whyNot)) {
+            try {
+                if (!hasStored) {
+                    throw;
+                }
+                history = StandIn(*stored, FFreshFrom, refused, AReport);
+            } catch (const EDataProviderError& failure) {
+                // A batch run keeps the message alone: it says why the second source did not
+                // serve either.
+                if (whyNot.empty()) {
+                    throw;
+                }
+                RethrowWith(failure, whyNot);
             }
-            history = StandIn(*stored, FFreshFrom, refused, AReport);
             Record(TStandIn{ASymbol, history.Bars.back().Date, refused});
             received = TStoredHistory{};
             downloaded.clear();
@@ -346,8 +372,8 @@ bool TStoredQuoteProvider::FromSecondSource(const std::string& ASymbol, TDateTim
                                             TDateTime ATo,
                                             const std::optional<TStoredHistory>& AStored,
                                             TStoredHistory& AHistory, TStoredHistory& AReceived,
-                                            std::set<TDateTime>& ADownloaded,
-                                            TParseReport& AReport) const {
+                                            std::set<TDateTime>& ADownloaded, TParseReport& AReport,
+                                            std::string& AWhyNot) const {
     const bool hasStored = AStored && !AStored->Bars.empty();
     // Stored data that reach the last day asked miss nothing the download could add.
     if (!SecondSourceEnabled() || IsinOf(ASymbol).empty() ||
@@ -378,7 +404,8 @@ bool TStoredQuoteProvider::FromSecondSource(const std::string& ASymbol, TDateTim
     } catch (const ETransferCancelled&) {
         throw;
     } catch (const EFinanceError& e) {
-        AReport.AddNote("Seconde source ignoree : " + e.Message());
+        AWhyNot = "Seconde source ignoree : " + e.Message();
+        AReport.AddNote(AWhyNot);
         return false;
     }
     fetched.SortAndDeduplicate();
@@ -392,19 +419,20 @@ bool TStoredQuoteProvider::FromSecondSource(const std::string& ASymbol, TDateTim
             continue;
         }
         if (!ClosesAgree(stored.Close, other->Close)) {
-            AReport.AddNote(
-                Format("Euronext : cloture %s contre %s en cache le %s : source ignoree",
-                       FormatFloat("0.00", other->Close, fs), FormatFloat("0.00", stored.Close, fs),
-                       FrenchDate(stored.Date)));
+            AWhyNot = Format("Euronext : cloture %s contre %s en cache le %s : source ignoree",
+                             FormatFloat("0.00", other->Close, fs),
+                             FormatFloat("0.00", stored.Close, fs), FrenchDate(stored.Date));
+            AReport.AddNote(AWhyNot);
             return false;
         }
         ++common;
     }
     if (!reference.empty() && common == 0) {
-        AReport.AddNote(
-            Format("Euronext : aucune seance commune avec le cache depuis le %s : "
-                   "source ignoree",
-                   FrenchDate(askFrom)));
+        AWhyNot = Format(
+            "Euronext : aucune seance commune avec le cache depuis le %s : source "
+            "ignoree",
+            FrenchDate(askFrom));
+        AReport.AddNote(AWhyNot);
         return false;
     }
     const TDateTime after = reference.empty() ? AFrom - 1 : reference.back().Date;

@@ -132,14 +132,14 @@ private:
     TStoredHistory FetchDays(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                              std::set<TDateTime>& ADownloaded, TParseReport& AReport) const;
 
-    // With the service failing (AFailure, which is rethrown when nothing better is found), the
-    // days after AStored's (all of AFrom .. ATo when nothing is stored) from the exchange's
-    // download into AHistory, the new ones into AReceived and ADownloaded: false when the
-    // symbol has no ISIN, the download fails or disagrees with the stored closes (noted).
+    // With the service failing, the days after AStored's (all of AFrom .. ATo when nothing is
+    // stored) from the exchange's download into AHistory, the new ones into AReceived and
+    // ADownloaded. False when the symbol has no ISIN or the store lacks nothing, and when the
+    // download fails or disagrees with the stored closes: then AWhyNot says why, also noted.
     bool FromSecondSource(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                           const std::optional<TStoredHistory>& AStored, TStoredHistory& AHistory,
                           TStoredHistory& AReceived, std::set<TDateTime>& ADownloaded,
-                          TParseReport& AReport) const;
+                          TParseReport& AReport, std::string& AWhyNot) const;
 
     // Runs ARequest, one request to the service for ASymbol, with the refusal pauses and
     // retries of a batch run.

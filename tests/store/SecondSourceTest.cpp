@@ -146,6 +146,22 @@ TEST_F(SecondSourceTest, ADownloadThatDisagreesWithTheStoreIsRefusedAndTheStored
     EXPECT_EQ(FProvider.StandIns()[0].LastSession, EncodeDate(2021, 2, 18));
     EXPECT_TRUE(StoredExchangeDays().empty()) << "nothing of it stored";
 
+    // Judging today, the scan refuses the stale stored days and says why the download did not
+    // serve either.
+    TStoredQuoteProvider scan(FStoreDir.Path());
+    scan.SetFreshFrom(EncodeDate(2021, 2, 19));
+    TPriceSeries today("AI.PA");
+    TParseReport refused;
+    try {
+        scan.Load("AI.PA", From(), Today(), today, refused);
+        ADD_FAILURE() << "stale data accepted";
+    } catch (const EDataProviderError& e) {
+        EXPECT_EQ(
+            e.Message(),
+            "donnees en cache du 18/02/2021, trop de requetes (HTTP 429) ; Euronext : cloture "
+            "266,00 contre 133,00 en cache le 18/02/2021 : source ignoree");
+    }
+
     // An exchange that does not answer is said, and the stored days stand in as well.
     exchange.Stop();
     TParseReport down;

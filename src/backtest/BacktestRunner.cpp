@@ -147,7 +147,9 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
         StaleDataLines(provider.StandIns(), provider.StoreNotes(), FSymbols, period.Today);
     std::set<std::string> fromExchange;
     for (const TExchangeUse& use : provider.ExchangeUses()) {
-        fromExchange.insert(use.Symbol);
+        if (std::find(FSymbols.begin(), FSymbols.end(), use.Symbol) != FSymbols.end()) {
+            fromExchange.insert(use.Symbol);
+        }
     }
     if (!fromExchange.empty()) {
         results.DataNotes.push_back(

@@ -96,6 +96,29 @@ TEST(StoredQuotesScanTest, WithTheServiceRefusingTheExchangeGivesTheSessions) {
                          "  G/R : "});
 }
 
+TEST(StoredQuotesBacktestTest, SessionsFromTheExchangeAreSaidInTheHeader) {
+    test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    SetClock([] { return EncodeDate(2021, 2, 18) + 0.8; });
+    TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());
+    runner.SetDelayMs(0);
+    const std::string note = "Cotations recentes via Euronext (service principal indisponible)";
+    EXPECT_EQ(runner.Run(nullptr, nullptr).find(note), std::string::npos);
+
+    // The next Monday the service refuses: the exchange gives the two sessions the store lacks.
+    quotes.ServeSecondSource();
+    test::TRefusingService busy(QuoteServiceBaseUrl(), 1000);
+    SetQuoteHost(busy.Url());
+    SetClock([] { return EncodeDate(2021, 2, 22) + 0.8; });
+    runner.SetRefusalWait([](int) {});
+    const std::string report = runner.Run(nullptr, nullptr);
+    EXPECT_TRUE(runner.Failed().empty());
+    // The index's sessions came from it too, but the line counts the run's symbols.
+    const auto at = report.find("\r\n  " + note + " : 2 titre(s)\r\n");
+    ASSERT_NE(at, std::string::npos) << report.substr(0, 600);
+    EXPECT_LT(at, report.find(StatsHeader())) << "in the header";
+    EXPECT_EQ(runner.StaleDataNote(), "");
+}
+
 TEST(StoredQuotesBacktestTest, StoredDataStandingInForTheServiceIsSaidInTheHeader) {
     test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
     TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());

@@ -36,7 +36,7 @@ if [ "${1:-}" = "--demo" ]; then
   [ -n "$url" ] || { echo "Le service de cotations ne repond pas." >&2; exit 1; }
   cat "$started" >&2
   shift
-  COTALYS_QUOTE_HOST="$url" "$exe" "$@"
+  COTALYS_QUOTE_HOST="$url" COTALYS_SECOND_HOST="$url" "$exe" "$@"
   exit
 fi
 exec "$exe" "$@"

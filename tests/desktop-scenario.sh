@@ -48,6 +48,8 @@ export DISPLAY=":$(head -1 "$work/display")"
 pids+=($!)
 wait_for grep -q "http://127.0.0.1:" "$work/service.log" || fail "service de cotations absent"
 export COTALYS_QUOTE_HOST=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/service.log")
+# The same service serves the exchange's download, the second source.
+export COTALYS_SECOND_HOST="$COTALYS_QUOTE_HOST"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 export XDG_DATA_HOME="$work/data"
 export XDG_CACHE_HOME="$work/cache" COTALYS_DOCUMENTS_DIR="$work/documents"

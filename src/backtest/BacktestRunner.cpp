@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "backtest/BacktestCsv.h"
 #include "backtest/BacktestReport.h"
@@ -146,6 +147,16 @@ std::string TBacktestRunner::Run(const TBatchProgress& AProgress, const TCancelQ
     results.Interrupted = ForEachSymbol(FSymbols, pacer, AProgress, ACancel, analyse, skip);
     results.DataNotes =
         StaleDataLines(provider.StandIns(), provider.StoreNotes(), FSymbols, period.Today);
+    std::set<std::string> fromExchange;
+    for (const TExchangeUse& use : provider.ExchangeUses()) {
+        if (std::find(FSymbols.begin(), FSymbols.end(), use.Symbol) != FSymbols.end()) {
+            fromExchange.insert(use.Symbol);
+        }
+    }
+    if (!fromExchange.empty()) {
+        results.DataNotes.push_back(
+            Format("%s : %d titre(s)", ExchangeSourceNote, static_cast<int>(fromExchange.size())));
+    }
     FStaleDataNote = StaleDataSummary(provider.StandIns(), FSymbols, period.Today);
     TReportAddition addition;
     if (history) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Core.h"
+#include "providers/Providers.h"
 
 namespace cotalys {
 namespace {
@@ -20,12 +21,13 @@ std::string SymbolOfLine(std::string_view ALine) {
 }  // namespace
 
 const std::vector<std::string>& CAC40() {
-    static const std::vector<std::string> symbols = {
-        "AC.PA",  "AI.PA",    "AIR.PA",   "MT.AS",  "CS.PA",  "BNP.PA", "EN.PA",   "BVI.PA",
-        "CAP.PA", "CA.PA",    "ACA.PA",   "BN.PA",  "DSY.PA", "FGR.PA", "ENGI.PA", "EL.PA",
-        "ERF.PA", "ENX.PA",   "RMS.PA",   "KER.PA", "OR.PA",  "LR.PA",  "MC.PA",   "ML.PA",
-        "ORA.PA", "RI.PA",    "PUB.PA",   "RNO.PA", "SAF.PA", "SGO.PA", "SAN.PA",  "SU.PA",
-        "GLE.PA", "STLAP.PA", "STMPA.PA", "HO.PA",  "TTE.PA", "URW.PA", "VIE.PA",  "DG.PA"};
+    static const std::vector<std::string> symbols = [] {
+        std::vector<std::string> list;
+        for (const TListedShare& share : CAC40Members()) {
+            list.push_back(share.Symbol);
+        }
+        return list;
+    }();
     return symbols;
 }
 

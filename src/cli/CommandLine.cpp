@@ -82,6 +82,9 @@ void ApplyCommonOptions(const TCommonOptions& AOptions) {
     if (!AOptions.QuoteHost.empty()) {
         SetQuoteHost(AOptions.QuoteHost);
     }
+    if (!AOptions.SecondHost.empty()) {
+        SetSecondHost(AOptions.SecondHost);
+    }
 }
 
 // One line of a help footer, aligned with the option lines above it.
@@ -122,6 +125,10 @@ void AddCommonOptions(CLI::App& AApp, TCommonOptions& AOptions) {
     AApp.add_option("--quote-host", AOptions.QuoteHost,
                     "Hote du service de cotations, ou URL de base http://hote:port")
         ->type_name("HOTE");
+    AApp.add_option("--second-host", AOptions.SecondHost,
+                    "Hote du telechargement Euronext (seconde source), ou URL de base "
+                    "http://hote:port")
+        ->type_name("HOTE");
     AApp.add_option("--delay-ms", AOptions.DelayMs,
                     "Pause entre deux requetes d'un traitement par lot, en millisecondes")
         ->type_name("MS");
@@ -150,8 +157,8 @@ void AddAnalyseCommand(CLI::App& AApp, const TCommonOptions& ACommon, TCommandRu
     command->add_option("SYMBOLE", options->Symbol, "Symbole, par exemple RNO.PA")
         ->required()
         ->type_name("");
-    command->add_option("--source", options->Source, "Source : yahoo, html ou file")
-        ->check(CLI::IsMember({"yahoo", "html", "file"}))
+    command->add_option("--source", options->Source, "Source : yahoo, html, file ou euronext")
+        ->check(CLI::IsMember({"yahoo", "html", "file", "euronext"}))
         ->type_name("SOURCE");
     command
         ->add_option("--location", options->Location,
@@ -285,12 +292,15 @@ void AddStoreCommand(CLI::App& AApp, TCommandRun& ARun) {
         ->add_option("DOSSIER", options->Folder, "Dossier des fichiers de cours")
         ->required()
         ->type_name("");
-    action("verify",
-           "Telecharger a nouveau tout l'historique en cache des symboles donnes, ou de tous, et "
-           "remplacer ce que le service a revise",
-           TStoreAction::saVerify)
-        ->add_option("SYMBOLE", options->Symbols, "Symboles a verifier")
-        ->type_name("");
+    CLI::App* verify = action(
+        "verify",
+        "Telecharger a nouveau tout l'historique en cache des symboles donnes, ou de tous, et "
+        "remplacer ce que le service a revise",
+        TStoreAction::saVerify);
+    verify->add_option("SYMBOLE", options->Symbols, "Symboles a verifier")->type_name("");
+    verify->add_flag("--second-source", options->SecondSource,
+                     "Comparer le cache au telechargement Euronext au lieu du service, sans rien "
+                     "remplacer");
 }
 
 // The day and the price per share of a purchase or a sale, both required.

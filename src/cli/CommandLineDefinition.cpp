@@ -5,6 +5,8 @@ namespace cotalys {
 const std::vector<THelpEntry>& EnvironmentVariables() {
     static const std::vector<THelpEntry> variables = {
         {"COTALYS_QUOTE_HOST", "hote du service de cotations ou URL de base, comme --quote-host"},
+        {"COTALYS_SECOND_HOST",
+         "hote du telechargement Euronext ou URL de base, comme --second-host"},
         {"COTALYS_DOCUMENTS_DIR", "dossier des documents, ou sont les reglages et les rapports"},
         {"COTALYS_CACHE_DIR", "dossier du cache des cotations, qui peut etre efface"},
         {"COTALYS_DATA_DIR", "dossier du journal des positions"},
@@ -56,8 +58,8 @@ TOptionForm OptionForm(const CLI::Option& AOption) {
     if (AOption.get_type_size_max() == 0) {
         return form;
     }
-    // The type name, then the values a check lists: "SOURCE:{yahoo,html,file}"; the program's
-    // other checks say nothing there.
+    // The type name, then the values a check lists: "SOURCE:{yahoo,html,file,euronext}"; the
+    // program's other checks say nothing there.
     const std::string type = AOption.get_type_name();
     const std::size_t open = type.find(":{");
     form.Value = type.substr(0, open);

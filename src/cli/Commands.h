@@ -11,15 +11,16 @@ namespace cotalys {
 
 // Options every subcommand takes.
 struct TCommonOptions {
-    std::string AsOf;       // "YYYY-MM-DD": the day taken as today; empty for the real date
-    std::string QuoteHost;  // host or base URL of the quote service; empty for the configured one
-    int DelayMs = -1;       // pause between two requests of a batch run; -1 for its own default
-    bool NoStore = false;   // go to the quote service without the local price store
+    std::string AsOf;        // "YYYY-MM-DD": the day taken as today; empty for the real date
+    std::string QuoteHost;   // host or base URL of the quote service; empty for the configured one
+    std::string SecondHost;  // host or base URL of the exchange's download; empty likewise
+    int DelayMs = -1;        // pause between two requests of a batch run; -1 for its own default
+    bool NoStore = false;    // go to the quote service without the local price store
 };
 
 struct TAnalyseOptions {
     std::string Symbol;
-    std::string Source = "yahoo";       // "yahoo", "html" or "file"
+    std::string Source = "yahoo";       // "yahoo", "html", "file" or "euronext"
     std::string Location;               // fallback or page URL template, or the file
     std::string PngFile;                // chart export; empty for none
     std::string PngSize = "1600x1000";  // chart export size, "WIDTHxHEIGHT" in pixels
@@ -52,6 +53,7 @@ struct TStoreOptions {
     TStoreAction Action = TStoreAction::saStatus;
     std::vector<std::string> Symbols;
     std::string Folder;
+    bool SecondSource = false;  // verify: compare with the exchange's download, replace nothing
 };
 
 // What to do with the positions journal.

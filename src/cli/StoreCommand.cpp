@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -138,6 +139,81 @@ int Verify(TPriceStore& AStore, const std::vector<std::string>& ASymbols, std::o
     return failures == 0 ? ExitSuccess : ExitFailure;
 }
 
+// Differences listed for one symbol before the rest is only counted: a wrong ISIN differs on
+// every session.
+constexpr std::size_t DifferenceLines = 10;
+
+// Compares the whole stored history of each of ASymbols (every stored symbol when empty) with
+// the exchange's download of the two years up to its last stored session, and lists what
+// differs. Nothing is replaced: neither source is known to be the right one.
+int VerifySecondSource(TPriceStore& AStore, const std::vector<std::string>& ASymbols,
+                       std::ostream& AOut, std::ostream& AErr) {
+    std::vector<std::string> symbols = ASymbols;
+    if (symbols.empty()) {
+        for (const TStoredSymbol& stored : AStore.Symbols()) {
+            symbols.push_back(stored.Symbol);
+        }
+    }
+    const TEuronextProvider exchange;
+    int compared = 0;
+    int differing = 0;
+    int failures = 0;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const std::string& symbol = symbols[i];
+        // The pause a backtest makes between two symbols, but for a service on this machine.
+        if (i > 0 && !SecondHostIsLoopback()) {
+            PauseMs(400);
+        }
+        try {
+            if (IsinOf(symbol).empty()) {
+                AOut << symbol << " : pas d'ISIN connu, pas de seconde source\n";
+                continue;
+            }
+            const std::optional<TStoredHistory> stored = AStore.Read(symbol);
+            if (!stored || stored->Bars.empty()) {
+                throw EDataProviderError("absent du cache");
+            }
+            const TDateTime last = stored->Bars.back().Date;
+            TPriceSeries download(symbol);
+            TParseReport report;
+            exchange.Fetch(symbol, IncMonth(last, -24), last, download, report);
+            download.SortAndDeduplicate();
+            const TSecondSourceCheck check = CheckSecondSource(stored->Bars, download.Bars());
+            ++compared;
+            if (check.Compared == 0) {
+                ++differing;
+                AOut << symbol << " : aucune seance commune avec Euronext\n";
+                continue;
+            }
+            const std::string span =
+                Format("%s : %d seance(s) comparee(s) du %s au %s", symbol, check.Compared,
+                       FrenchDate(check.FirstDay), FrenchDate(check.LastDay));
+            if (check.Differences.empty()) {
+                AOut << span << ", identiques a Euronext a 0,5 % pres\n";
+                continue;
+            }
+            ++differing;
+            AOut << span << Format(", %d difference(s)", static_cast<int>(check.Differences.size()))
+                 << "\n";
+            for (std::size_t i = 0; i < check.Differences.size() && i < DifferenceLines; ++i) {
+                AOut << "  " << check.Differences[i].Text() << "\n";
+            }
+            if (check.Differences.size() > DifferenceLines) {
+                AOut << Format("  ... et %d autre(s)",
+                               static_cast<int>(check.Differences.size() - DifferenceLines))
+                     << "\n";
+            }
+        } catch (const EFinanceError& e) {
+            ++failures;
+            AErr << Format("%s non compare : %s", symbol, e.Message()) << "\n";
+        }
+    }
+    AOut << Format("%d symbole(s) compare(s) a Euronext sur %d, %d avec des differences", compared,
+                   static_cast<int>(symbols.size()), differing)
+         << "\n";
+    return failures == 0 ? ExitSuccess : ExitFailure;
+}
+
 }  // namespace
 
 int StoreCommand(const TStoreOptions& AOptions, std::ostream& AOut, std::ostream& AErr) {
@@ -158,7 +234,8 @@ int StoreCommand(const TStoreOptions& AOptions, std::ostream& AOut, std::ostream
         return ExitSuccess;
     }
     if (AOptions.Action == TStoreAction::saVerify) {
-        return Verify(store, SymbolsOf(AOptions), AOut, AErr);
+        return AOptions.SecondSource ? VerifySecondSource(store, SymbolsOf(AOptions), AOut, AErr)
+                                     : Verify(store, SymbolsOf(AOptions), AOut, AErr);
     }
     return Import(store, AOptions.Folder, AOut, AErr);
 }

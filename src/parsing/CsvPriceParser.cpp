@@ -8,6 +8,10 @@
 namespace cotalys {
 namespace {
 
+// The header is looked for among the first non-blank lines only: a download may begin with a
+// title, the period and the share's code before it.
+constexpr std::size_t HeaderSearchLines = 6;
+
 // The physical lines of a text, split at CR LF, CR or LF.
 std::vector<std::string_view> SplitLines(std::string_view AContent) {
     std::vector<std::string_view> lines;
@@ -79,18 +83,33 @@ int TCsvPriceParser::Parse(std::string_view AContent, TPriceSeries& ASeries,
     if (header == lines.size()) {
         throw EParseError::CreateAt(Name(), 0, "fichier vide");
     }
-    const std::string_view headerLine = lines[header];
-    const int headerNo = static_cast<int>(header) + 1;
-    if (headerLine.front() == '<' || headerLine.front() == '{') {
-        throw EParseError::CreateAt(Name(), headerNo,
+    const std::string_view firstLine = lines[header];
+    if (firstLine.front() == '<' || firstLine.front() == '{') {
+        throw EParseError::CreateAt(Name(), static_cast<int>(header) + 1,
                                     "le contenu ressemble a du HTML ou du JSON, pas a un CSV");
     }
-    const char separator = DetectSeparator(headerLine);
-    const TColumnMap map = DetectColumns(SplitCsvLine(headerLine, separator));
-    if (!HasRequiredColumns(map)) {
-        throw EUnrecognisedHeader(EParseError::CreateAt(
-            Name(), headerNo, Format("en-tete non reconnu \"%s\"", FirstChars(headerLine, 120))));
+    // The first line naming a date and a close column among the first few is the header.
+    char separator = ';';
+    TColumnMap map;
+    std::size_t found = lines.size();
+    for (std::size_t i = header, seen = 0; i < lines.size() && seen < HeaderSearchLines; ++i) {
+        if (IsBlank(lines[i])) {
+            continue;
+        }
+        ++seen;
+        separator = DetectSeparator(lines[i]);
+        map = DetectColumns(SplitCsvLine(lines[i], separator));
+        if (HasRequiredColumns(map)) {
+            found = i;
+            break;
+        }
     }
+    if (found == lines.size()) {
+        throw EUnrecognisedHeader(EParseError::CreateAt(
+            Name(), static_cast<int>(header) + 1,
+            Format("en-tete non reconnu \"%s\"", FirstChars(firstLine, 120))));
+    }
+    header = found;
     if (map.Volume < 0) {
         AReport.Warn("Colonne Volume absente : coloration par volume neutralisee");
     }

@@ -32,10 +32,11 @@ std::int32_t* ColumnOfHeader(std::string_view AHeader, TColumnMap& AMap) {
         return &AMap.Low;
     }
     if (Has(h, "clot") || Has(h, "close") || Has(h, "dernier") || Has(h, "fermeture") ||
-        h == "cours" || h == "last") {
+        h == "cours") {
         return &AMap.Close;
     }
-    if (Has(h, "vol") || Has(h, "quantite") || Has(h, "titres")) {
+    // "Number of Shares" in the exchange's own download.
+    if (Has(h, "vol") || Has(h, "quantite") || Has(h, "titres") || Has(h, "shares")) {
         return &AMap.Volume;
     }
     return nullptr;
@@ -60,15 +61,21 @@ double OptionalPrice(const TCells& ACells, std::int32_t AIndex) {
 
 TColumnMap TTabularPriceParser::DetectColumns(const TCells& AHeaderCells) {
     TColumnMap map;
+    // A "Last" column is the last trade of the day, which the exchange's download lists beside
+    // its official close: it stands for the close only in a table without one.
+    std::int32_t last = -1;
     for (std::size_t p = 0; p < AHeaderCells.size(); ++p) {
         const std::string h = NormalizeText(TrimBlanks(AHeaderCells[p]));
         if (h.empty()) {
             continue;
         }
-        std::int32_t* column = ColumnOfHeader(h, map);
+        std::int32_t* column = h == "last" ? &last : ColumnOfHeader(h, map);
         if (column != nullptr && *column < 0) {
             *column = static_cast<std::int32_t>(p);
         }
+    }
+    if (map.Close < 0) {
+        map.Close = last;
     }
     // The adjusted close is read as the close only when the table has no plain close.
     if (map.Close < 0 && map.AdjClose >= 0) {

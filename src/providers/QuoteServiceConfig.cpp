@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "core/Core.h"
 
@@ -10,6 +11,7 @@ namespace cotalys {
 namespace {
 
 const char* const DefaultQuoteHost = "query1.finance.yahoo.com";
+const char* const DefaultSecondHost = "live.euronext.com";
 
 // Set once at start by the command line, read by every load afterwards, possibly on
 // background threads.
@@ -23,33 +25,40 @@ std::string& OverrideHost() {
     return host;
 }
 
+std::string& OverrideSecondHost() {
+    static std::string host;
+    return host;
+}
+
 bool StartsWith(const std::string& AText, const std::string& APrefix) {
     return AText.rfind(APrefix, 0) == 0;
 }
 
-}  // namespace
-
-std::string QuoteHost() {
+// The host given for this process (AOverride, read under the lock), else the environment
+// variable's, else empty.
+std::string ConfiguredHost(std::string& (*AOverride)(), const char* AVariable) {
     {
         std::lock_guard<std::mutex> guard(OverrideLock());
-        if (!OverrideHost().empty())
-            return OverrideHost();
+        if (!AOverride().empty())
+            return AOverride();
     }
-    if (const char* env = std::getenv("COTALYS_QUOTE_HOST")) {
-        const std::string host(TrimBlanks(env));
-        if (!host.empty())
-            return host;
+    if (const char* env = std::getenv(AVariable)) {
+        return std::string(TrimBlanks(env));
     }
-    return DefaultQuoteHost;
+    return "";
 }
 
-void SetQuoteHost(const std::string& AHost) {
-    std::lock_guard<std::mutex> guard(OverrideLock());
-    OverrideHost() = std::string(TrimBlanks(AHost));
+std::string BaseUrlOf(std::string AHost) {
+    if (!StartsWith(AHost, "http://") && !StartsWith(AHost, "https://"))
+        return "https://" + AHost;
+    while (!AHost.empty() && AHost.back() == '/')
+        AHost.pop_back();
+    return AHost;
 }
 
-bool QuoteHostIsLoopback() {
-    std::string host = QuoteServiceBaseUrl();
+// Whether the base URL's host is this machine.
+bool IsLoopbackUrl(std::string AUrl) {
+    std::string host = std::move(AUrl);
     host.erase(0, host.find("://") + 3);
     if (StartsWith(host, "[::1]")) {
         return true;
@@ -59,13 +68,47 @@ bool QuoteHostIsLoopback() {
     return host == "localhost" || (address && StartsWith(host, "127."));
 }
 
+}  // namespace
+
+std::string QuoteHost() {
+    const std::string host = ConfiguredHost(OverrideHost, "COTALYS_QUOTE_HOST");
+    return host.empty() ? DefaultQuoteHost : host;
+}
+
+void SetQuoteHost(const std::string& AHost) {
+    std::lock_guard<std::mutex> guard(OverrideLock());
+    OverrideHost() = std::string(TrimBlanks(AHost));
+}
+
+bool QuoteHostIsLoopback() {
+    return IsLoopbackUrl(QuoteServiceBaseUrl());
+}
+
+bool SecondHostIsLoopback() {
+    return IsLoopbackUrl(SecondSourceBaseUrl());
+}
+
 std::string QuoteServiceBaseUrl() {
-    std::string host = QuoteHost();
-    if (!StartsWith(host, "http://") && !StartsWith(host, "https://"))
-        return "https://" + host;
-    while (!host.empty() && host.back() == '/')
-        host.pop_back();
-    return host;
+    return BaseUrlOf(QuoteHost());
+}
+
+std::string SecondHost() {
+    const std::string host = ConfiguredHost(OverrideSecondHost, "COTALYS_SECOND_HOST");
+    return host.empty() ? DefaultSecondHost : host;
+}
+
+void SetSecondHost(const std::string& AHost) {
+    std::lock_guard<std::mutex> guard(OverrideLock());
+    OverrideSecondHost() = std::string(TrimBlanks(AHost));
+}
+
+std::string SecondSourceBaseUrl() {
+    return BaseUrlOf(SecondHost());
+}
+
+bool SecondSourceEnabled() {
+    return !QuoteHostIsLoopback() ||
+           !ConfiguredHost(OverrideSecondHost, "COTALYS_SECOND_HOST").empty();
 }
 
 }  // namespace cotalys

@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "core/Core.h"
+#include "parsing/Parsing.h"
+#include "providers/Providers.h"
 #include "quoteserver/ChartDocument.h"
+#include "quoteserver/ExchangeDownload.h"
 
 namespace cotalys {
 
@@ -78,6 +81,25 @@ void AnswerChart(const TQuoteStore& AStore, const httplib::Request& ARequest,
     Answer(AResponse, 200, ChartDocument(*series, period1, period2, AStore.Rejected(symbol)));
 }
 
+// The exchange's history download of the ISIN of the path, from the history of its symbol: the
+// two years before enddate (today when absent). An ISIN of no known symbol, or another market,
+// gets an empty history, as the exchange answers it.
+void AnswerExchangeDownload(const TQuoteStore& AStore, const httplib::Request& ARequest,
+                            httplib::Response& AResponse) {
+    const std::string isin = ARequest.matches[1];
+    const std::string market = ARequest.matches[2];
+    TDateTime end = Today();
+    if (ARequest.has_param("enddate") && !ParseDate(ARequest.get_param_value("enddate"), end)) {
+        AResponse.status = 400;
+        AResponse.set_content("Bad Request", "text/plain; charset=utf-8");
+        return;
+    }
+    const TPriceSeries* series =
+        market == TEuronextProvider::Market ? AStore.Find(SymbolOfIsin(isin)) : nullptr;
+    AResponse.status = 200;
+    AResponse.set_content(ExchangeDownload(series, isin, end), "text/csv; charset=utf-8");
+}
+
 // "SYMBOL dd/mm/yyyy dd/mm/yyyy STATUS": the days of period1 and period2, "-" when absent.
 std::string RequestLine(const httplib::Request& ARequest, const httplib::Response& AResponse) {
     const auto day = [&ARequest](const char* AName) {
@@ -88,6 +110,16 @@ std::string RequestLine(const httplib::Request& ARequest, const httplib::Respons
     };
     return Format("%s %s %s %d", std::string(ARequest.matches[1]), day("period1"), day("period2"),
                   AResponse.status);
+}
+
+// "Euronext ISIN startdate enddate STATUS", the dates as asked, "-" when absent.
+std::string ExchangeRequestLine(const httplib::Request& ARequest,
+                                const httplib::Response& AResponse) {
+    const auto day = [&ARequest](const char* AName) {
+        return ARequest.has_param(AName) ? ARequest.get_param_value(AName) : std::string("-");
+    };
+    return Format("Euronext %s %s %s %d", std::string(ARequest.matches[1]), day("startdate"),
+                  day("enddate"), AResponse.status);
 }
 
 }  // namespace
@@ -107,6 +139,13 @@ TQuoteServer::TQuoteServer(TQuoteStore AStore)
                           // Logged before the answer leaves, so the asker reads the log after.
                           if (FImpl->RequestLog) {
                               FImpl->RequestLog(RequestLine(ARequest, AResponse));
+                          }
+                      });
+    FImpl->Server.Get(std::string(TEuronextProvider::DownloadPath) + "([A-Za-z0-9]+)-([A-Za-z]+)",
+                      [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
+                          AnswerExchangeDownload(FStore, ARequest, AResponse);
+                          if (FImpl->RequestLog) {
+                              FImpl->RequestLog(ExchangeRequestLine(ARequest, AResponse));
                           }
                       });
 }

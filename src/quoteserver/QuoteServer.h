@@ -10,7 +10,8 @@ namespace cotalys {
 
 // The offline quote service: answers the chart endpoint "/v8/finance/chart/SYMBOL" (period1,
 // period2 in Unix seconds, interval=1d) from a store of histories, with the service's error
-// document and status 404 for an unknown symbol and 400 for a bad query.
+// document and status 404 for an unknown symbol and 400 for a bad query; and the exchange's
+// history download under its own path, by the ISIN of a CAC 40 share (ExchangeDownload).
 class TQuoteServer {
 public:
     explicit TQuoteServer(TQuoteStore AStore);
@@ -29,7 +30,8 @@ public:
 
     const TQuoteStore& Store() const { return FStore; }
     // Receives one line per chart request answered, "SYMBOL dd/mm/yyyy dd/mm/yyyy STATUS" (the
-    // days of period1 and period2, "-" when absent, and the HTTP status); set before Start.
+    // days of period1 and period2, "-" when absent, and the HTTP status), and per download
+    // "Euronext ISIN STARTDATE ENDDATE STATUS"; set before Start.
     void SetRequestLog(std::function<void(const std::string&)> ALog);
 
 private:

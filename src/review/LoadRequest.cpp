@@ -6,7 +6,7 @@ namespace cotalys {
 namespace {
 
 // The command line's names of the sources, in the window's order.
-constexpr std::array<const char*, 3> SourceNames = {"yahoo", "html", "file"};
+constexpr std::array<const char*, 4> SourceNames = {"yahoo", "html", "file", "euronext"};
 
 [[noreturn]] void UnknownSource() {
     throw EDataProviderError("Source inconnue");
@@ -67,6 +67,8 @@ IHistoricalDataProviderPtr BuildProvider(const TLoadRequest& ARequest) {
                 throw EDataProviderError("Choisir un fichier local");
             }
             return std::make_shared<TLocalFileProvider>(ARequest.Location);
+        case TSourceKind::skExchange:
+            return std::make_shared<TEuronextProvider>();
     }
     UnknownSource();
 }

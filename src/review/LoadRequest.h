@@ -9,10 +9,10 @@
 namespace cotalys {
 
 // Where a symbol's prices come from, in the order the window lists them.
-enum class TSourceKind { skQuoteService, skHtmlPage, skLocalFile };
+enum class TSourceKind { skQuoteService, skHtmlPage, skLocalFile, skExchange };
 
-// The source at position AIndex of the window's list, or named "yahoo", "html" or "file" on the
-// command line. Throws EDataProviderError("Source inconnue") for anything else.
+// The source at position AIndex of the window's list, or named "yahoo", "html", "file" or
+// "euronext" on the command line. Throws EDataProviderError("Source inconnue") for anything else.
 TSourceKind SourceKindAt(int AIndex);
 TSourceKind SourceKindNamed(const std::string& AName);
 
@@ -38,8 +38,8 @@ struct TLoadRequest {
 };
 
 // The provider of the request's source: the quote service, through the local store unless the
-// request says otherwise (followed by the fallback page when one is given), a web page, or a
-// local file. Throws EDataProviderError when the page or the
+// request says otherwise (followed by the fallback page when one is given), a web page, a local
+// file, or the exchange's history download. Throws EDataProviderError when the page or the
 // file is missing ("Indiquer l'URL de la page HTML", "Choisir un fichier local").
 IHistoricalDataProviderPtr BuildProvider(const TLoadRequest& ARequest);
 

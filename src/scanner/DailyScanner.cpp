@@ -142,10 +142,20 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     const int count = static_cast<int>(FSymbols.size());
     std::vector<TScanRow> rows;
     const auto evaluate = [&](int AIndex) {
+        const std::size_t exchangeUses = provider.ExchangeUses().size();
         const TPriceSeries series = LoadHistory(provider, FSymbols[AIndex], from, today);
+        const std::vector<TExchangeUse> uses = provider.ExchangeUses();
+        if (uses.size() > exchangeUses && AProgress) {
+            const TExchangeUse& use = uses.back();
+            AProgress(Format("[%d/%d] %s : %d seance(s) via Euronext (%s -> %s)%s", AIndex + 1,
+                             count, FSymbols[AIndex], use.Sessions, FrenchDate(use.FirstSession),
+                             FrenchDate(use.LastSession),
+                             use.Checked ? "" : ", rien en cache pour les controler"));
+        }
         follow(series);
         TScanRow row = Evaluate(series);
         row.Held = isHeld(row.Symbol);
+        row.FromExchange = uses.size() > exchangeUses;
         if (AProgress &&
             (row.Status == TScanStatus::ssSignal || row.Status == TScanStatus::ssWatch)) {
             AProgress(

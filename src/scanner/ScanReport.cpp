@@ -70,8 +70,10 @@ std::string TDailyScanner::FormatReport(const std::vector<TScanRow>& ARows, bool
     int signals = 0;
     int watched = 0;
     int errors = 0;
+    int fromExchange = 0;
     TDateTime latest = 0;
     for (const TScanRow& row : ARows) {
+        fromExchange += row.FromExchange ? 1 : 0;
         signals += row.Status == TScanStatus::ssSignal ? 1 : 0;
         watched += row.Status == TScanStatus::ssWatch ? 1 : 0;
         if (row.Status == TScanStatus::ssError) {
@@ -110,6 +112,9 @@ std::string TDailyScanner::FormatReport(const std::vector<TScanRow>& ARows, bool
                 text += Format("    %s (%s)", row.Symbol, row.ErrorText) + LineBreak;
             }
         }
+    }
+    if (fromExchange > 0) {
+        text += Format("  %s : %d titre(s)", ExchangeSourceNote, fromExchange) + LineBreak;
     }
     text += ClosingNote;
     return text;

@@ -50,6 +50,8 @@ struct TScanRow {
     TPositionSize Size;
     bool Invalidated = false;  // signal rows: the last close fell to the zone's bottom or below
     bool Held = false;         // the user already holds the symbol
+    // The last sessions came from the exchange's download: the quote service could not answer.
+    bool FromExchange = false;
     bool Selected = false;
     std::string SelectionNote;
     bool OkSupport = false;

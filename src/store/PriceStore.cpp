@@ -3,13 +3,25 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <iterator>
 #include <system_error>
 
 namespace cotalys {
 namespace {
 
-constexpr const char* Schema = R"(
-CREATE TABLE IF NOT EXISTS symbols (
+// One step of the store's layout: the statements that bring a file of version ToVersion - 1 to
+// ToVersion. The first step creates the tables in an empty file; files of the versions before
+// it are set aside.
+struct TStoreStep {
+    int ToVersion;
+    const char* Sql;
+};
+
+// The layout is kept in the file's header (PRAGMA user_version): a file of a version these steps
+// do not lead from, or of none, is set aside rather than read with the wrong columns.
+constexpr TStoreStep Steps[] = {
+    {2, R"(
+CREATE TABLE symbols (
     symbol TEXT PRIMARY KEY,
     name TEXT NOT NULL,
     currency TEXT NOT NULL,
@@ -18,7 +30,7 @@ CREATE TABLE IF NOT EXISTS symbols (
     fetched_at INTEGER NOT NULL,
     verified_at INTEGER NOT NULL
 ) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS bars (
+CREATE TABLE bars (
     symbol TEXT NOT NULL,
     day INTEGER NOT NULL,
     open REAL,
@@ -28,17 +40,33 @@ CREATE TABLE IF NOT EXISTS bars (
     volume INTEGER NOT NULL,
     PRIMARY KEY (symbol, day)
 ) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS dividends (
+CREATE TABLE dividends (
     symbol TEXT NOT NULL,
     day INTEGER NOT NULL,
     amount REAL NOT NULL,
     PRIMARY KEY (symbol, day)
 ) WITHOUT ROWID;
-)";
+)"},
+    // Where each bar came from: 0 the quote service, 1 the exchange's download.
+    {3, "ALTER TABLE bars ADD COLUMN source INTEGER NOT NULL DEFAULT 0;"},
+};
 
-// The layout of the tables above, kept in the file's header (PRAGMA user_version): a file of
-// another layout, or of none, is set aside rather than read with the wrong columns.
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = Steps[std::size(Steps) - 1].ToVersion;
+
+int UserVersion(SQLite::Database& ADb) {
+    return ADb.execAndGet("PRAGMA user_version").getInt();
+}
+
+// Whether the file has no table at all: a new file, version 0.
+bool IsEmpty(SQLite::Database& ADb) {
+    return UserVersion(ADb) == 0 &&
+           ADb.execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt() == 0;
+}
+
+// The bar's source as the store keeps it.
+int SourceCode(const TStoredHistory& AHistory, TDateTime ADay) {
+    return AHistory.ExchangeDays.count(ADay) > 0 ? 1 : 0;
+}
 
 bool IsDamaged(const SQLite::Exception& AError) {
     const int code = AError.getErrorCode();
@@ -110,21 +138,24 @@ bool TPriceStore::Open() {
     FDb->exec("PRAGMA journal_mode=WAL");
     FDb->exec("PRAGMA synchronous=NORMAL");
     // A file with tables and no format number is one of another layout too.
-    const auto isNew = [this] {
-        return FDb->execAndGet("PRAGMA user_version").getInt() == 0 &&
-               FDb->execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt() == 0;
-    };
-    if (isNew()) {
-        // Asked again under the write lock: of two programs opening a new file, one creates its
-        // tables.
+    const int found = UserVersion(*FDb);
+    if (!IsEmpty(*FDb) && (found < Steps[0].ToVersion || found > SchemaVersion)) {
+        FDb.reset();
+        return false;
+    }
+    for (const TStoreStep& step : Steps) {
+        if (UserVersion(*FDb) >= step.ToVersion) {
+            continue;
+        }
+        // Asked again under the write lock: of two programs opening the file, one makes the step.
         SQLite::Transaction transaction(*FDb, SQLite::TransactionBehavior::IMMEDIATE);
-        if (isNew()) {
-            FDb->exec(Schema);
-            FDb->exec(Format("PRAGMA user_version = %d", SchemaVersion));
+        if (UserVersion(*FDb) < step.ToVersion) {
+            FDb->exec(step.Sql);
+            FDb->exec(Format("PRAGMA user_version = %d", step.ToVersion));
         }
         transaction.commit();
     }
-    if (FDb->execAndGet("PRAGMA user_version").getInt() != SchemaVersion) {
+    if (UserVersion(*FDb) != SchemaVersion) {
         FDb.reset();
         return false;
     }
@@ -206,7 +237,8 @@ std::optional<TStoredHistory> TPriceStore::Read(const std::string& ASymbol, TDat
         // The days asked, then the last sessions: the union of two ranges, in day order.
         SQLite::Statement bars(
             *FDb,
-            "SELECT day, open, high, low, close, volume FROM bars WHERE symbol = ?1 AND (day "
+            "SELECT day, open, high, low, close, volume, source FROM bars WHERE symbol = ?1 AND "
+            "(day "
             "BETWEEN ?2 AND ?3 OR day >= (SELECT MIN(day) FROM (SELECT day FROM bars WHERE "
             "symbol = ?1 ORDER BY day DESC LIMIT ?4))) ORDER BY day");
         bars.bind(1, ASymbol);
@@ -221,6 +253,9 @@ std::optional<TStoredHistory> TPriceStore::Read(const std::string& ASymbol, TDat
             bar.Low = RealOf(bars.getColumn(3));
             bar.Close = RealOf(bars.getColumn(4));
             bar.Volume = bars.getColumn(5).getInt64();
+            if (bars.getColumn(6).getInt() != 0) {
+                history.ExchangeDays.insert(bar.Date);
+            }
             history.Bars.push_back(bar);
         }
         SQLite::Statement dividends(
@@ -252,7 +287,9 @@ void TPriceStore::Write(const std::string& ASymbol, const TStoredHistory& AHisto
         meta.bind(6, static_cast<std::int64_t>(AHistory.FetchedAt));
         meta.bind(7, static_cast<std::int64_t>(AHistory.VerifiedAt));
         meta.exec();
-        SQLite::Statement bar(*FDb, "INSERT OR REPLACE INTO bars VALUES (?, ?, ?, ?, ?, ?, ?)");
+        SQLite::Statement bar(*FDb,
+                              "INSERT OR REPLACE INTO bars (symbol, day, open, high, low, close, "
+                              "volume, source) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         for (const TPriceBar& b : AHistory.Bars) {
             bar.bind(1, ASymbol);
             bar.bind(2, DayNumber(b.Date));
@@ -261,6 +298,7 @@ void TPriceStore::Write(const std::string& ASymbol, const TStoredHistory& AHisto
             bar.bind(5, b.Low);
             bar.bind(6, b.Close);
             bar.bind(7, static_cast<std::int64_t>(b.Volume));
+            bar.bind(8, SourceCode(AHistory, b.Date));
             bar.exec();
             bar.reset();
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct TStoredHistory {
     std::int64_t VerifiedAt = 0;
     std::vector<TPriceBar> Bars;       // ascending days
     std::vector<TDividend> Dividends;  // ascending days
+    // The days of Bars that came from the exchange's download while the quote service could
+    // not answer; the other bars are the service's.
+    std::set<TDateTime> ExchangeDays;
 };
 
 // One line of the store's status.
@@ -57,9 +61,10 @@ public:
     // 31/12/9999, the end of the calendar.
     static constexpr TDateTime LastDay = 2958465;
 
-    // Opens the store of AFolder, creating the folder, the file and its tables as needed. A file
-    // that is not a database, is damaged or holds tables of another layout (its format number,
-    // PRAGMA user_version, is not this program's) is renamed
+    // Opens the store of AFolder, creating the folder, the file and its tables as needed, and
+    // bringing a file of an earlier layout this program knows to its own, one step at a time. A
+    // file that is not a database, is damaged or holds tables of another layout (its format
+    // number, PRAGMA user_version, is none this program reads or upgrades) is renamed
     // "quotes.sqlite3.corrompu-YYYYMMDD" and a new one is created; Notice then says so. Throws
     // EPriceStoreError when the store cannot be used.
     explicit TPriceStore(const std::filesystem::path& AFolder = CacheDir(),
@@ -86,8 +91,8 @@ public:
     void Clear(const std::vector<std::string>& ASymbols);
 
 private:
-    // Opens the file, creating its tables when it has none; false (and closed) when it holds
-    // tables of another layout.
+    // Opens the file, creating its tables when it has none and upgrading an earlier layout;
+    // false (and closed) when it holds tables of another layout.
     bool Open();
     template <class Action>
     auto Guarded(const char* AWhat, Action AAction);

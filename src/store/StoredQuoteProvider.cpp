@@ -6,6 +6,7 @@
 #include <set>
 
 #include "parsing/Parsing.h"
+#include "store/SecondSourceCheck.h"
 
 namespace cotalys {
 namespace {
@@ -88,15 +89,18 @@ bool Revised(const TStoredHistory& AStored, const TStoredHistory& AFresh, TDateT
            });
 }
 
-// AInto with the bars and dividends of AFresh, which replace those of the same days, and its
-// name and currency when it has them.
+// AInto with the bars and dividends of AFresh, which replace those of the same days (with their
+// source), and its name and currency when it has them.
 void MergeInto(TStoredHistory& AInto, const TStoredHistory& AFresh) {
     std::vector<TPriceBar> bars = AFresh.Bars;
     for (const TPriceBar& bar : AInto.Bars) {
         if (BarOn(AFresh.Bars, bar.Date) == nullptr) {
             bars.push_back(bar);
+        } else {
+            AInto.ExchangeDays.erase(bar.Date);
         }
     }
+    AInto.ExchangeDays.insert(AFresh.ExchangeDays.begin(), AFresh.ExchangeDays.end());
     std::sort(bars.begin(), bars.end(),
               [](const TPriceBar& A, const TPriceBar& B) { return A.Date < B.Date; });
     AInto.Bars = std::move(bars);
@@ -149,6 +153,21 @@ const TStoredHistory& StandIn(const TStoredHistory& AStored, TDateTime AFreshFro
                         : Format("Service de cotations injoignable : donnees en cache jusqu'au %s",
                                  FrenchDate(last)));
     return AStored;
+}
+
+// AError again, of the same kind, its message followed by AAlso.
+[[noreturn]] void RethrowWith(const EDataProviderError& AError, const std::string& AAlso) {
+    const std::string message = AError.Message() + " ; " + AAlso;
+    if (const auto* refused = dynamic_cast<const ETooManyRequests*>(&AError)) {
+        throw ETooManyRequests(message, refused->RetryAfterSeconds());
+    }
+    if (dynamic_cast<const ENetworkFailure*>(&AError) != nullptr) {
+        throw ENetworkFailure(message);
+    }
+    if (dynamic_cast<const EServiceUnreachable*>(&AError) != nullptr) {
+        throw EServiceUnreachable(message);
+    }
+    throw EDataProviderError(message);
 }
 
 // Says how many of ASeries' sessions came from the store and how many from the service.
@@ -241,14 +260,32 @@ bool TStoredQuoteProvider::LoadThrough(const std::string& ASymbol, TDateTime AFr
         // A service that cannot be reached, or refuses to answer now, may be stood in for; a
         // check asked for fails instead.
         const bool refused = dynamic_cast<const ETooManyRequests*>(&e) != nullptr;
-        if ((!refused && dynamic_cast<const EServiceUnreachable*>(&e) == nullptr) || !hasStored ||
-            AVerify) {
+        if ((!refused && dynamic_cast<const EServiceUnreachable*>(&e) == nullptr) || AVerify) {
             throw;
         }
-        history = StandIn(*stored, FFreshFrom, refused, AReport);
-        Record(TStandIn{ASymbol, history.Bars.back().Date, refused});
         received = TStoredHistory{};
         downloaded.clear();
+        replaceAll = !hasStored;
+        std::string whyNot;
+        if (!FromSecondSource(ASymbol, from, to, stored, history, received, downloaded, AReport,
+                              whyNot)) {
+            try {
+                if (!hasStored) {
+                    throw;
+                }
+                history = StandIn(*stored, FFreshFrom, refused, AReport);
+            } catch (const EDataProviderError& failure) {
+                // A batch run keeps the message alone: it says why the second source did not
+                // serve either.
+                if (whyNot.empty()) {
+                    throw;
+                }
+                RethrowWith(failure, whyNot);
+            }
+            Record(TStandIn{ASymbol, history.Bars.back().Date, refused});
+            received = TStoredHistory{};
+            downloaded.clear();
+        }
     }
     if (!downloaded.empty() || (stored && history.FetchedAt != stored->FetchedAt)) {
         WriteBack(ASymbol, history, std::move(received), replaceAll, AReport);
@@ -331,6 +368,121 @@ void TStoredQuoteProvider::AskService(const std::string& ASymbol,
     }
 }
 
+bool TStoredQuoteProvider::FromSecondSource(const std::string& ASymbol, TDateTime AFrom,
+                                            TDateTime ATo,
+                                            const std::optional<TStoredHistory>& AStored,
+                                            TStoredHistory& AHistory, TStoredHistory& AReceived,
+                                            std::set<TDateTime>& ADownloaded, TParseReport& AReport,
+                                            std::string& AWhyNot) const {
+    const bool hasStored = AStored && !AStored->Bars.empty();
+    // Stored data that reach the last day asked miss nothing the download could add.
+    if (!SecondSourceEnabled() || IsinOf(ASymbol).empty() ||
+        (hasStored && KnownThrough(*AStored) >= ATo)) {
+        return false;
+    }
+    // The download is checked against the service's own final closes of the last sessions.
+    std::vector<TPriceBar> reference;
+    if (hasStored) {
+        const TDateTime known = KnownThrough(*AStored);
+        for (const TPriceBar& bar : AStored->Bars) {
+            if (bar.Date <= known && AStored->ExchangeDays.count(bar.Date) == 0) {
+                reference.push_back(bar);
+            }
+        }
+        const std::size_t keep = OverlapSessions + 1;
+        if (reference.size() > keep) {
+            reference.erase(reference.begin(), reference.end() - static_cast<long>(keep));
+        }
+    }
+    const TDateTime askFrom = reference.empty() ? AFrom : reference.front().Date;
+    TPriceSeries fetched(ASymbol);
+    // Its tally is not this answer's: only its warnings are kept.
+    TParseReport download;
+    try {
+        ++FRequests;
+        FSecond.Fetch(ASymbol, askFrom, ATo, fetched, download);
+    } catch (const ETransferCancelled&) {
+        throw;
+    } catch (const EFinanceError& e) {
+        AWhyNot = "Seconde source ignoree : " + e.Message();
+        AReport.AddNote(AWhyNot);
+        return false;
+    }
+    fetched.SortAndDeduplicate();
+    const TFormatSettings fs = FrenchFormatSettings();
+    int common = 0;
+    // From the last session back, so that a note names the latest disagreement.
+    for (auto it = reference.rbegin(); it != reference.rend(); ++it) {
+        const TPriceBar& stored = *it;
+        const TPriceBar* other = BarOn(fetched.Bars(), stored.Date);
+        if (other == nullptr) {
+            continue;
+        }
+        if (!ClosesAgree(stored.Close, other->Close)) {
+            AWhyNot = Format("Euronext : cloture %s contre %s en cache le %s : source ignoree",
+                             FormatFloat("0.00", other->Close, fs),
+                             FormatFloat("0.00", stored.Close, fs), FrenchDate(stored.Date));
+            AReport.AddNote(AWhyNot);
+            return false;
+        }
+        ++common;
+    }
+    if (!reference.empty() && common == 0) {
+        AWhyNot = Format(
+            "Euronext : aucune seance commune avec le cache depuis le %s : source "
+            "ignoree",
+            FrenchDate(askFrom));
+        AReport.AddNote(AWhyNot);
+        return false;
+    }
+    const TDateTime after = reference.empty() ? AFrom - 1 : reference.back().Date;
+    TStoredHistory fresh;
+    for (const TPriceBar& bar : fetched.Bars()) {
+        if (bar.Date > after && bar.Date <= ATo) {
+            fresh.Bars.push_back(bar);
+            fresh.ExchangeDays.insert(bar.Date);
+        }
+    }
+    if (fresh.Bars.empty()) {
+        return false;
+    }
+    if (hasStored) {
+        AHistory = *AStored;
+        MergeInto(AHistory, fresh);
+    } else {
+        AHistory = fresh;
+        AHistory.Name = AStored ? AStored->Name : std::string();
+        AHistory.Currency = "EUR";
+        AHistory.FirstDay = AFrom;
+        AHistory.LastDay = ATo;
+        // Never verified: the service's first answer replaces the whole span.
+        AHistory.FetchedAt = 0;
+        AHistory.VerifiedAt = 0;
+    }
+    AReceived = fresh;
+    ADownloaded.insert(fresh.ExchangeDays.begin(), fresh.ExchangeDays.end());
+    for (const std::string& warning : download.Warnings()) {
+        AReport.Warn(warning);
+    }
+    AReport.AddNote(ExchangeSourceNote);
+    if (reference.empty()) {
+        AReport.AddNote("Euronext : rien en cache pour controler ses cours, pris tels quels");
+    }
+    Record(TExchangeUse{ASymbol, fresh.Bars.front().Date, fresh.Bars.back().Date,
+                        static_cast<int>(fresh.Bars.size()), !reference.empty()});
+    return true;
+}
+
+std::vector<TExchangeUse> TStoredQuoteProvider::ExchangeUses() const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    return FExchangeUses;
+}
+
+void TStoredQuoteProvider::Record(const TExchangeUse& AUse) const {
+    const std::lock_guard<std::mutex> lock(FRecordLock);
+    FExchangeUses.push_back(AUse);
+}
+
 std::vector<TStandIn> TStoredQuoteProvider::StandIns() const {
     const std::lock_guard<std::mutex> lock(FRecordLock);
     return FStandIns;
@@ -405,6 +557,15 @@ bool TStoredQuoteProvider::Extend(const std::string& ASymbol, TDateTime AFrom, T
         }
     }
     if (ATo > KnownThrough(AHistory)) {
+        // The exchange's sessions stood in while the service could not answer: its own replace
+        // them, and the check of its last sessions is against its own.
+        std::erase_if(AHistory.Bars, [&AHistory](const TPriceBar& ABar) {
+            return AHistory.ExchangeDays.count(ABar.Date) > 0;
+        });
+        AHistory.ExchangeDays.clear();
+        if (AHistory.Bars.empty()) {
+            return false;
+        }
         const auto back = static_cast<std::size_t>(
             std::max(0, static_cast<int>(AHistory.Bars.size()) - 1 - OverlapSessions));
         const TDateTime tailFrom = AHistory.Bars[back].Date;

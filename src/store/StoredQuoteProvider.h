@@ -22,14 +22,31 @@ struct TStandIn {
     bool Refused = false;       // the service refused requests (HTTP 429) rather than being down
 };
 
+// A load whose last sessions came from the exchange's download because the quote service could
+// not answer.
+struct TExchangeUse {
+    std::string Symbol;
+    TDateTime FirstSession = 0;  // the first and last sessions the download gave
+    TDateTime LastSession = 0;
+    int Sessions = 0;
+    bool Checked = false;  // checked against stored closes; false when nothing was stored
+};
+
+// What the report and the review say of sessions that came from the exchange's download.
+inline constexpr const char* ExchangeSourceNote =
+    "Cotations recentes via Euronext (service principal indisponible)";
+
 // Why stored data stood in: "service injoignable", or "trop de requetes (HTTP 429)" when the
 // service refused requests.
 std::string StandInReason(bool ARefused);
 
 // The quote service through the local store: a load asks the service only for the days the
 // store lacks, checks that the service has not revised what is stored, and answers exactly what
-// a direct download of the same days would give. When the service cannot be reached, the stored
-// days stand in for it; when the store cannot be used, the load goes to the service alone. Each
+// a direct download of the same days would give. When the service cannot be reached or refuses,
+// the exchange's history download (by the share's ISIN) gives the days after the stored ones,
+// once its closes on the last stored sessions agree with the stored closes; failing that the
+// stored days stand in for it. When the store cannot be used, the load goes to the service
+// alone. Each
 // load adds one note to its parse report saying how many sessions came from where. The store is
 // opened by the first load and kept: the loads of a batch run share one connection.
 class TStoredQuoteProvider : public IHistoricalDataProvider {
@@ -55,6 +72,8 @@ public:
 
     // The provider that talks to the service, for its fetcher's settings.
     TYahooChartProvider& Service() { return FService; }
+    // The exchange's download, asked when the service cannot answer, for its fetcher's settings.
+    TEuronextProvider& SecondSource() { return FSecond; }
     // Without the store, every load goes to the service as a plain download.
     void SetUseStore(bool AValue) { FUseStore = AValue; }
     // Milliseconds a load waits for a store another program is writing to; set before the first
@@ -78,6 +97,8 @@ public:
     int RequestsSent() const { return FRequests.load(); }
     // The loads so far that stored data answered with the service unreachable, in load order.
     std::vector<TStandIn> StandIns() const;
+    // The loads so far whose last sessions came from the exchange's download, in load order.
+    std::vector<TExchangeUse> ExchangeUses() const;
     // What went wrong with the store so far (set aside, unusable, not updated), each text once,
     // in the order met.
     std::vector<std::string> StoreNotes() const;
@@ -111,15 +132,27 @@ private:
     TStoredHistory FetchDays(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
                              std::set<TDateTime>& ADownloaded, TParseReport& AReport) const;
 
+    // With the service failing, the days after AStored's (all of AFrom .. ATo when nothing is
+    // stored) from the exchange's download into AHistory, the new ones into AReceived and
+    // ADownloaded. False when the symbol has no ISIN or the store lacks nothing, and when the
+    // download fails or disagrees with the stored closes: then AWhyNot says why, also noted.
+    bool FromSecondSource(const std::string& ASymbol, TDateTime AFrom, TDateTime ATo,
+                          const std::optional<TStoredHistory>& AStored, TStoredHistory& AHistory,
+                          TStoredHistory& AReceived, std::set<TDateTime>& ADownloaded,
+                          TParseReport& AReport, std::string& AWhyNot) const;
+
     // Runs ARequest, one request to the service for ASymbol, with the refusal pauses and
     // retries of a batch run.
     void AskService(const std::string& ASymbol, const std::function<void()>& ARequest) const;
     // Keeps a stand-in for StandIns.
     void Record(const TStandIn& AStandIn) const;
+    // Keeps a use of the exchange's download for ExchangeUses.
+    void Record(const TExchangeUse& AUse) const;
     // Adds AStoreNote to AReport and keeps it for StoreNotes.
     void Record(const std::string& AStoreNote, TParseReport& AReport) const;
 
     TYahooChartProvider FService;
+    TEuronextProvider FSecond;
     std::filesystem::path FFolder;
     bool FUseStore = true;
     int FBusyTimeoutMs = TPriceStore::DefaultBusyTimeoutMs;
@@ -133,6 +166,7 @@ private:
     mutable std::mutex FStoreLock;
     // The loads' stand-ins and store notes, under FRecordLock.
     mutable std::vector<TStandIn> FStandIns;
+    mutable std::vector<TExchangeUse> FExchangeUses;
     mutable std::vector<std::string> FStoreNotes;
     mutable std::mutex FRecordLock;
 };

@@ -14,9 +14,9 @@ inline const QString BrowseCaption = QStringLiteral("...");
 inline const QString ExportCaption = QStringLiteral("Exporter PNG");
 inline const QString SizingCaption = QStringLiteral("Taille...");
 // The sources in the order of their kinds; the layout makes room for the first, the longest.
-inline const QStringList SourceCaptions = {QStringLiteral("Yahoo Finance (JSON)"),
-                                           QStringLiteral("Page HTML (URL)"),
-                                           QStringLiteral("Fichier local")};
+inline const QStringList SourceCaptions = {
+    QStringLiteral("Yahoo Finance (JSON)"), QStringLiteral("Page HTML (URL)"),
+    QStringLiteral("Fichier local"), QStringLiteral("Euronext (CSV)")};
 // The backtest's periods, in years and in words; the layout makes room for the last, the
 // longest. Three years are proposed first.
 inline constexpr std::array<int, 5> YearsChoices = {1, 2, 3, 5, 10};

@@ -34,6 +34,10 @@ void TMainForm::SourceChange() {
             FEditLocation->setPlaceholderText(
                 QStringLiteral("Chemin du fichier .csv, .htm ou .json"));
             break;
+        case static_cast<int>(TSourceKind::skExchange):
+            FEditLocation->setPlaceholderText(
+                QStringLiteral("Historique de deux ans par le code ISIN (valeurs du CAC 40)"));
+            break;
         default:
             break;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "backtest/Backtest.h"
@@ -64,6 +65,58 @@ TEST(StoredQuotesScanTest, WithTheServiceDownStaleDataMakesErrorRows) {
         EXPECT_EQ(row.Status, TScanStatus::ssError) << row.Symbol;
         EXPECT_EQ(row.ErrorText, "donnees en cache du 22/02/2021, service injoignable");
     }
+}
+
+TEST(StoredQuotesScanTest, WithTheServiceRefusingTheExchangeGivesTheSessions) {
+    test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    quotes.ServeSecondSource();
+    test::TRefusingService busy(QuoteServiceBaseUrl(), 1000);
+    SetQuoteHost(busy.Url());
+    TDailyScanner scanner({"AI.PA", "BNP.PA", "ZZ.PA"});
+    scanner.SetDelayMs(0);
+    scanner.SetRefusalWait([](int) {});
+    std::vector<std::string> progress;
+    const std::vector<TScanRow> rows =
+        scanner.Run([&](const std::string& ALine) { progress.push_back(ALine); }, nullptr);
+    EXPECT_TRUE(scanner.Market().Valid) << scanner.Market().ErrorText;
+    ASSERT_EQ(rows.size(), 3u);
+    for (const TScanRow& row : rows) {
+        EXPECT_EQ(row.Status == TScanStatus::ssError, row.Symbol == "ZZ.PA") << row.Symbol;
+        EXPECT_EQ(row.FromExchange, row.Symbol != "ZZ.PA") << row.Symbol;
+        EXPECT_EQ(row.LastDate, row.Symbol != "ZZ.PA" ? EncodeDate(2021, 2, 22) : 0);
+    }
+    EXPECT_NE(std::find(progress.begin(), progress.end(),
+                        "[1/3] AI.PA : 320 seance(s) via Euronext (22/11/2019 -> 22/02/2021), "
+                        "rien en cache pour les controler"),
+              progress.end());
+    test::ExpectInOrder(TDailyScanner::FormatReport(rows),
+                        {"    ZZ.PA (Trop de requetes (HTTP 429) : ",
+                         "  Cotations recentes via Euronext (service principal indisponible) : 2 "
+                         "titre(s)\r\n",
+                         "  G/R : "});
+}
+
+TEST(StoredQuotesBacktestTest, SessionsFromTheExchangeAreSaidInTheHeader) {
+    test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "^FCHI"});
+    SetClock([] { return EncodeDate(2021, 2, 18) + 0.8; });
+    TBacktestRunner runner({"AI.PA", "BNP.PA"}, StandardVariants());
+    runner.SetDelayMs(0);
+    const std::string note = "Cotations recentes via Euronext (service principal indisponible)";
+    EXPECT_EQ(runner.Run(nullptr, nullptr).find(note), std::string::npos);
+
+    // The next Monday the service refuses: the exchange gives the two sessions the store lacks.
+    quotes.ServeSecondSource();
+    test::TRefusingService busy(QuoteServiceBaseUrl(), 1000);
+    SetQuoteHost(busy.Url());
+    SetClock([] { return EncodeDate(2021, 2, 22) + 0.8; });
+    runner.SetRefusalWait([](int) {});
+    const std::string report = runner.Run(nullptr, nullptr);
+    EXPECT_TRUE(runner.Failed().empty());
+    // The index's sessions came from it too, but the line counts the run's symbols.
+    const auto at = report.find("\r\n  " + note + " : 2 titre(s)\r\n");
+    ASSERT_NE(at, std::string::npos) << report.substr(0, 600);
+    EXPECT_LT(at, report.find(StatsHeader())) << "in the header";
+    EXPECT_EQ(runner.StaleDataNote(), "");
 }
 
 TEST(StoredQuotesBacktestTest, StoredDataStandingInForTheServiceIsSaidInTheHeader) {

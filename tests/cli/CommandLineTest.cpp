@@ -189,7 +189,7 @@ TEST(CommandLine, BadArgumentsExitWithCodeTwoAndAFrenchMessage) {
         {{"analyse", "AI.PA", "--source", "html"}, "Indiquer l'URL de la page HTML"},
         {{"analyse", "AI.PA", "--source", "file"}, "Choisir un fichier local"},
         {{"analyse", "AI.PA", "--source", "ftp"},
-         "Arguments invalides : --source : ftp n'est pas parmi {yahoo,html,file}\n"},
+         "Arguments invalides : --source : ftp n'est pas parmi {yahoo,html,file,euronext}\n"},
         {{"analyse", "AI.PA", "--size", "0x500"},
          "Arguments invalides : --size : Taille attendue LARGEURxHAUTEUR (1 a 10000 pixels) : "
          "0x500\n"},
@@ -749,6 +749,41 @@ TEST(CommandLine, StoreVerifyDownloadsTheStoredHistoriesAgain) {
     test::ExpectInOrder(some.Out, {"AI.PA : identique au service\n",
                                    "1 symbole(s) verifie(s) sur 2, 0 revise(s)\n"});
     EXPECT_EQ(some.Err, "ZZ.PA non verifie : absent du cache\n");
+}
+
+TEST(CommandLine, StoreVerifyAgainstTheExchangeListsWhatDiffers) {
+    const test::TempDir cache;
+    const test::TempDir files;
+    for (const char* symbol : {"AI.PA", "BN.PA"}) {
+        files.Write(std::string(symbol) + ".csv",
+                    test::ReadAll(test::DataPath(std::string("demo/") + symbol + ".csv")));
+    }
+    files.Write("ZZ.PA.csv", test::ReadAll(test::DataPath("demo/AI.PA.csv")));
+    const TEnvironment environment = {{"COTALYS_CACHE_DIR", cache.Path().c_str()}};
+    ASSERT_EQ(RunProgram({"store", "import", files.Path().string()}, environment).ExitCode, 0);
+
+    // The exchange's BN.PA lacks the 17th and has another close on the 19th.
+    std::string exchange = test::ReadAll(test::DataPath("demo/BN.PA.csv"));
+    const std::string seventeenth = "2021-02-17,54.84,56.04,54.66,55.88,2278594,0\n";
+    ASSERT_NE(exchange.find(seventeenth), std::string::npos);
+    exchange.erase(exchange.find(seventeenth), seventeenth.size());
+    const std::string nineteenth = "2021-02-19,55.62,58.5,55.62,56.82,";
+    ASSERT_NE(exchange.find(nineteenth), std::string::npos);
+    exchange.replace(exchange.find(nineteenth), nineteenth.size(),
+                     "2021-02-19,55.62,58.5,55.62,57.96,");
+    const test::TOfflineQuotes quotes({"AI.PA"}, {{"BN.PA.csv", exchange}});
+
+    const TProcessResult result = RunProgram(
+        {"store", "verify", "--second-source", "--second-host", QuoteHost()}, environment);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    test::ExpectInOrder(
+        result.Out, {"AI.PA : ", " au 22/02/2021, identiques a Euronext a 0,5 % pres\n",
+                     "BN.PA : ", " au 22/02/2021, 2 difference(s)\n",
+                     "  17/02/2021 : seance en cache absente chez Euronext\n",
+                     "  19/02/2021 : cloture 56,82 en cache contre 57,96 chez Euronext (+2,0 %)\n",
+                     "ZZ.PA : pas d'ISIN connu, pas de seconde source\n",
+                     "2 symbole(s) compare(s) a Euronext sur 3, 1 avec des differences\n"});
+    EXPECT_EQ(result.Err, "");
 }
 
 // Paris's own time zone as a POSIX rule, which needs no time zone database.

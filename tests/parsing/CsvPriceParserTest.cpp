@@ -170,5 +170,32 @@ TEST(CsvParser, HeaderExcerptNeverCutsACharacter) {
               "CSV (ligne 1) : en-tete non reconnu \"" + std::string(119, 'x') + "é\"");
 }
 
+TEST(CsvParser, AFileDownloadedFromTheExchangeOpensPastItsPreamble) {
+    // Saved from the exchange's site: the title, the period and the ISIN come before the header;
+    // the last trade is not the close when the official close is there.
+    const std::string download =
+        "\"Historical Data\"\n\"From 18/02/2021 to 19/02/2021\"\nFR0000120073\n"
+        "Date;Open;High;Low;Last;Close;Number of Shares;Number of Trades;Turnover;VWAP\n"
+        "19/02/2021;'133.45;'133.65;'132.15;'132.10;'132.15;'782048;'4785;'103381025.6;'132.19\n"
+        "18/02/2021;'133.15;'133.6;'132.4;'132.95;'133;'694327;'4125;'92345491;'133\n";
+    TPriceSeries series("AI.PA");
+    TParseReport report;
+    EXPECT_EQ(TCsvPriceParser().Parse(download, series, report), 2);
+    series.SortAndDeduplicate();
+    test::ExpectBar(series[0], EncodeDate(2021, 2, 18), 133.15, 133.6, 132.4, 133, 694327);
+    test::ExpectBar(series[1], EncodeDate(2021, 2, 19), 133.45, 133.65, 132.15, 132.15, 782048);
+    EXPECT_TRUE(report.Issues().empty());
+
+    // Without a close column, the last trade stands for it.
+    TPriceSeries last("X");
+    TParseReport lastReport;
+    TCsvPriceParser().Parse("Date;Last;Volume\n18/02/2021;12.5;100\n", last, lastReport);
+    EXPECT_EQ(last[0].Close, 12.5);
+
+    // The header is looked for among the first lines only: a preamble this long is no download.
+    EXPECT_EQ(ParseErrorOf(TCsvPriceParser(), "a\nb\nc\nd\ne\nf\nDate;Close\n18/02/2021;12.5\n", 1),
+              "CSV (ligne 1) : en-tete non reconnu \"a\"");
+}
+
 }  // namespace
 }  // namespace cotalys

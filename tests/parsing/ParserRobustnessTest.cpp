@@ -66,10 +66,11 @@ std::vector<std::string> Damaged(const std::string& AOriginal, std::mt19937& ARa
 TEST(ParserRobustness, DamagedFixturesOnlyRaiseParseErrors) {
     const std::vector<std::shared_ptr<IPriceParser>> parsers = {
         std::make_shared<TCsvPriceParser>(), std::make_shared<THtmlTableParser>(-1),
-        std::make_shared<TYahooChartParser>()};
+        std::make_shared<TYahooChartParser>(), std::make_shared<TEuronextCsvParser>()};
     std::mt19937 random(20240115);
-    for (const char* fixture : {"french_semicolon.csv", "english_adjclose.csv",
-                                "french_history.html", "chart_renault.json", "chart_error.json"}) {
+    for (const char* fixture :
+         {"french_semicolon.csv", "english_adjclose.csv", "french_history.html",
+          "chart_renault.json", "chart_error.json", "euronext_download.csv"}) {
         for (const std::string& content :
              Damaged(test::ReadAll(test::FixturePath(std::string("parsing/") + fixture)), random)) {
             for (const auto& parser : parsers) {

@@ -76,10 +76,13 @@ TEST(LoadRequestTest, AnIncompleteChoiceOfSourceIsRefusedWithItsMessage) {
               }),
               "Choisir un fichier local");
     EXPECT_EQ(messageOf([] { SourceKindAt(-1); }), "Source inconnue");
-    EXPECT_EQ(messageOf([] { SourceKindAt(3); }), "Source inconnue");
+    EXPECT_EQ(messageOf([] { SourceKindAt(4); }), "Source inconnue");
     EXPECT_EQ(messageOf([] { SourceKindNamed("ftp"); }), "Source inconnue");
     EXPECT_EQ(SourceKindNamed("file"), TSourceKind::skLocalFile);
     EXPECT_EQ(SourceKindAt(1), TSourceKind::skHtmlPage);
+    EXPECT_EQ(SourceKindNamed("euronext"), TSourceKind::skExchange);
+    EXPECT_EQ(BuildProvider(TLoadRequest::For("AI.PA", TSourceKind::skExchange, "", today))->Name(),
+              "Euronext (CSV)");
 }
 
 }  // namespace

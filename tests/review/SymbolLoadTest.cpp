@@ -36,6 +36,31 @@ TEST(SymbolLoadTest, LoadsTheSymbolAndTheIndexRegime) {
     EXPECT_FALSE(lines[0].ends_with("\n"));
 }
 
+TEST(SymbolLoadTest, TheExchangesDownloadIsASourceOfItsOwn) {
+    TOfflineQuotes quotes({"AI.PA", "^FCHI"});
+    quotes.ServeSecondSource();
+    const auto loadFromExchange = [](const std::string& ASymbol) {
+        const TLoadRequest request =
+            TLoadRequest::For(ASymbol, TSourceKind::skExchange, "", Today());
+        return LoadSymbol(request, *BuildProvider(request));
+    };
+    const TSymbolLoad load = loadFromExchange("AI.PA");
+    ASSERT_TRUE(load.Succeeded()) << load.Error;
+    // Its two years cover the fifteen months of a load, as the service gives them.
+    const TSymbolLoad service = LoadFromService("AI.PA");
+    ASSERT_EQ(load.Series->Count(), service.Series->Count());
+    EXPECT_EQ(load.Series->First().Date, service.Series->First().Date);
+    EXPECT_EQ(load.Series->Last().Close, service.Series->Last().Close);
+    EXPECT_NE(load.Market, nullptr);
+    const std::vector<std::string> lines = LoggedBy(load);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("[Euronext (CSV)] ")) << lines[0];
+
+    const TSymbolLoad unknown = loadFromExchange("ZZ.PA");
+    EXPECT_EQ(unknown.Error,
+              "Erreur de source : Pas d'ISIN connu pour ZZ.PA : historique Euronext indisponible");
+}
+
 TEST(SymbolLoadTest, WithoutTheIndexTheMarketFilterIsIgnoredAndSaysWhyFirst) {
     const TOfflineQuotes quotes({"AI.PA"});
     const TSymbolLoad load = LoadFromService("AI.PA");

@@ -6,6 +6,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "StoreTestSupport.h"
@@ -85,6 +86,46 @@ TEST(PriceStoreTest, ReadsBackWhatItWroteAndForgetsOnRequest) {
     EXPECT_TRUE(store.Read("Y.PA").has_value());
     store.Clear({});
     EXPECT_TRUE(store.Symbols().empty());
+}
+
+TEST(PriceStoreTest, AStoreOfTheFormerLayoutIsUpgradedWithItsData) {
+    const TempDir folder;
+    const std::string file = (folder.Path() / "quotes.sqlite3").string();
+    {
+        // The layout before the bars said where they came from.
+        SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec(
+            "CREATE TABLE symbols (symbol TEXT PRIMARY KEY, name TEXT NOT NULL, currency TEXT NOT "
+            "NULL, first_day INTEGER NOT NULL, last_day INTEGER NOT NULL, fetched_at INTEGER NOT "
+            "NULL, verified_at INTEGER NOT NULL) WITHOUT ROWID;"
+            "CREATE TABLE bars (symbol TEXT NOT NULL, day INTEGER NOT NULL, open REAL, high REAL, "
+            "low REAL, close REAL NOT NULL, volume INTEGER NOT NULL, PRIMARY KEY (symbol, day)) "
+            "WITHOUT ROWID;"
+            "CREATE TABLE dividends (symbol TEXT NOT NULL, day INTEGER NOT NULL, amount REAL NOT "
+            "NULL, PRIMARY KEY (symbol, day)) WITHOUT ROWID;"
+            "INSERT INTO symbols VALUES ('X.PA', 'Ancien', 'EUR', 36526, 36528, 5, 5);"
+            "INSERT INTO bars VALUES ('X.PA', 36526, 1, 2, 0.5, 1.5, 100);"
+            "INSERT INTO bars VALUES ('X.PA', 36527, 1, 2, 0.5, 1.75, 200);"
+            "PRAGMA user_version = 2;");
+    }
+    TPriceStore store(folder.Path());
+    EXPECT_TRUE(store.Notice().empty()) << "upgraded, not set aside";
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().string().find(".corrompu"), std::string::npos) << entry.path();
+    }
+    const auto read = store.Read("X.PA");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Name, "Ancien");
+    ASSERT_EQ(read->Bars.size(), 2u);
+    EXPECT_EQ(read->Bars[1].Close, 1.75);
+    EXPECT_TRUE(read->ExchangeDays.empty()) << "the bars of before came from the quote service";
+
+    // The bars written since say their source.
+    TStoredHistory update = *read;
+    update.Bars = {TPriceBar::New(36528, 2, 2, 2, 2, 300)};
+    update.ExchangeDays = {36528};
+    store.Write("X.PA", update, false);
+    EXPECT_EQ(TPriceStore(folder.Path()).Read("X.PA")->ExchangeDays, std::set<TDateTime>{36528});
 }
 
 TEST(PriceStoreTest, OpensInTheCacheFolderByDefault) {

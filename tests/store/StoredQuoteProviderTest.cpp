@@ -314,7 +314,7 @@ TEST_F(StoredQuoteProviderTest, AFileOfAnotherLayoutIsSetAsideAsADamagedOneIs) {
     } cases[] = {
         {"this layout with no format number", {"PRAGMA user_version = 0"}},
         {"an earlier format", {"PRAGMA user_version = 1"}},
-        {"a later format", {"PRAGMA user_version = 3"}},
+        {"a later format", {"PRAGMA user_version = 4"}},
         {"tables of another program",
          {"DROP TABLE bars", "DROP TABLE symbols", "DROP TABLE dividends",
           "CREATE TABLE bars (symbol TEXT, day INTEGER, close REAL)", "PRAGMA user_version = 0"}},

@@ -42,12 +42,15 @@ public:
         unsetenv("COTALYS_DOCUMENTS_DIR");
         ResetClock();
         SetQuoteHost("");
+        SetSecondHost("");
         FServer->Stop();
     }
     TOfflineQuotes(const TOfflineQuotes&) = delete;
     TOfflineQuotes& operator=(const TOfflineQuotes&) = delete;
 
     const std::filesystem::path& Documents() const { return FDocuments.Path(); }
+    // Makes the service the second source too: the exchange's download it serves.
+    void ServeSecondSource() { SetSecondHost(QuoteServiceBaseUrl()); }
     // Stops answering; the quote host still points at the port, where nothing listens now.
     void StopService() { FServer->Stop(); }
 

@@ -38,9 +38,10 @@ TEST_F(MainFormTest, ControlsCarryTheirCaptionsAndTooltips) {
     EXPECT_EQ(form.Chart()->Scene().Message, "Entrer un symbole (par exemple AI.PA) puis Entree");
     EXPECT_EQ(Child<QLineEdit>("symbol")->text(), "RNO.PA");
     auto* source = Child<QComboBox>("source");
-    ASSERT_EQ(source->count(), 3);
+    ASSERT_EQ(source->count(), 4);
     EXPECT_EQ(source->itemText(0), "Yahoo Finance (JSON)");
     EXPECT_EQ(source->itemText(2), "Fichier local");
+    EXPECT_EQ(source->itemText(3), "Euronext (CSV)");
     EXPECT_EQ(source->currentIndex(), 0);
     auto* years = Child<QComboBox>("years");
     EXPECT_EQ(years->currentText(), "3 ans");

@@ -79,7 +79,16 @@ TBacktestResultsForm::TBacktestResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt
 
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("pages"));
-    FPicture = new TPictureView<TBacktestFigures>(FPages, FFigures, DrawBacktestPicture);
+    FPicture = new TPictureView<TBacktestFigures>(
+        FPages, FFigures,
+        [](QPainter& APainter, const TBacktestFigures& AFigures, int AWidth, int AHeight,
+           const QFont& AFont) {
+            // The conclusion heads the window, wrapped to its width: the picture, which cannot
+            // wrap it, keeps the run's title as its own.
+            TBacktestFigures shown = AFigures;
+            shown.Conclusion.clear();
+            DrawBacktestPicture(APainter, shown, AWidth, AHeight, AFont);
+        });
     FPicture->setObjectName(QStringLiteral("picture"));
     FPages->addTab(FPicture, QStringLiteral("&Backtest"));
 
@@ -136,15 +145,13 @@ void TBacktestResultsForm::SavePortfolioPngClick() {
 
 void TBacktestResultsForm::SavePicture(const std::string& ASuffix,
                                        const std::function<void(const std::string&)>& ASave) {
-    std::filesystem::path proposed =
-        DocumentsDir() / Format("backtest_%s%s",
-                                FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings()),
-                                ASuffix);
+    // The picture is named after the run's detail file, which holds the run's day and time.
+    std::string name = Format(
+        "backtest_%s%s", FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings()), ASuffix);
     if (!FCsvFile.isEmpty()) {
-        const std::filesystem::path csv(FromQ(FCsvFile));
-        proposed = csv.parent_path() / (csv.stem().string() + ASuffix);
+        name = std::filesystem::path(FromQ(FCsvFile)).stem().string() + ASuffix;
     }
-    const QString fileName = AskPngFileName(this, proposed);
+    const QString fileName = AskPngFileName(this, name);
     if (fileName.isEmpty()) {
         return;
     }

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,17 +9,28 @@
 #include <QTextBlock>
 
 #include "chart/ChartView.h"
+#include "positions/Positions.h"
 #include "ui/BackgroundTask.h"
 #include "ui/Captions.h"
+#include "ui/DateBox.h"
 #include "ui/FileFilter.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"
 #include "ui/UiText.h"
+#include "ui/WindowState.h"
 
 namespace cotalys {
 
 void TMainForm::SourceChange() {
     const int source = FComboSource->currentIndex();
+    // Each source keeps its own location: a file's path is no fallback URL.
+    if (FLocationSource >= 0 && FLocationSource < static_cast<int>(FLocations.size())) {
+        FLocations[static_cast<std::size_t>(FLocationSource)] = FEditLocation->text();
+    }
+    FLocationSource = source;
+    if (source >= 0 && source < static_cast<int>(FLocations.size())) {
+        FEditLocation->setText(FLocations[static_cast<std::size_t>(source)]);
+    }
     FBtnBrowse->setEnabled(source == static_cast<int>(TSourceKind::skLocalFile));
     switch (source) {
         case static_cast<int>(TSourceKind::skQuoteService):
@@ -44,10 +55,13 @@ QString TMainForm::PickPriceFile() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QtFileFilter(PriceFileFilter));
+    dialog.setDirectory(ToQ(LastFolder(TFileFolder::ffPriceFiles).string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    const QString file = dialog.selectedFiles().constFirst();
+    RememberFolder(TFileFolder::ffPriceFiles, file);
+    return file;
 }
 
 void TMainForm::BrowseClick() {
@@ -67,27 +81,48 @@ void TMainForm::OpenFileClick() {
     }
     FComboSource->setCurrentIndex(static_cast<int>(TSourceKind::skLocalFile));
     FEditLocation->setText(file);
+    // The symbol typed for another load is not this file's: a file named after its symbol
+    // ("BN.PA.csv") gives it, any other gives its own name.
+    const QFileInfo info(file);
+    const QString symbol = info.completeBaseName().toUpper();
+    const bool named = symbol.contains(QLatin1Char('.')) && IsSymbolForm(FromQ(symbol));
+    FEditSymbol->setText(named ? symbol : info.fileName());
     LoadClick();
 }
 
 TDateTime TMainForm::EndDate() {
-    // A window left open past midnight: "today" moves on, a past day chosen by hand stays.
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(Today(), year, month, day);
-    const QDate today(year, month, day);
-    const bool followsToday = FEditEndDate->date() == FEditEndDate->maximumDate();
-    FEditEndDate->setMaximumDate(today);
-    if (followsToday) {
-        FEditEndDate->setDate(today);
+    const QDate today = ToQDate(Today());
+    if (FEditEndDate->Date() == FEndDateToday) {
+        FEditEndDate->SetDate(today);
     }
-    const QDate date = FEditEndDate->date();
-    return EncodeDate(date.year(), date.month(), date.day());
+    FEndDateToday = today;
+    FEditEndDate->SetCalendarMaximum(today);
+    return FromQDate(FEditEndDate->Date());
+}
+
+QString TMainForm::EndDateError() const {
+    const QString typed = FEditEndDate->text().trimmed();
+    const QDate day = FEditEndDate->Date();
+    if (!day.isValid()) {
+        return QStringLiteral("Date de fin invalide : ") + typed +
+               QStringLiteral(" (attendu JJ/MM/AAAA)");
+    }
+    const QDate today = ToQDate(Today());
+    if (day > today) {
+        return QStringLiteral("Date de fin dans le futur : ") + typed +
+               QStringLiteral("\nChoisir aujourd'hui, ") +
+               today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", ou un jour passe");
+    }
+    return {};
 }
 
 void TMainForm::LoadClick() {
     if (FBusy) {
+        return;
+    }
+    if (const QString error = EndDateError(); !error.isEmpty()) {
+        Log("Configuration : " + FromQ(error.section(QLatin1Char('\n'), 0, 0)));
+        ShowMessage(this, TMessageKind::mkWarning, error);
         return;
     }
     TLoadRequest request;
@@ -221,7 +256,7 @@ void TMainForm::OpenSymbol(const std::string& ASymbol) {
     }
     FEditSymbol->setText(ToQ(ASymbol));
     // The scan judged today, so the chart it opens ends today.
-    FEditEndDate->setDate(FEditEndDate->maximumDate());
+    FEditEndDate->SetDate(ToQDate(Today()));
     FComboSource->setCurrentIndex(static_cast<int>(TSourceKind::skQuoteService));
     SourceChange();
     show();

@@ -26,13 +26,14 @@ struct TResultsLayout {
     QHBoxLayout* Buttons = nullptr;
 };
 
-// Gives AWindow that layout.
+// Gives AWindow that layout, and Escape to close it.
 TResultsLayout BuildResultsLayout(QWidget* AWindow);
 
 // The "Ouvrir le CSV" button, disabled until the window has a file to open.
 QPushButton* NewOpenCsvButton(QWidget* AParent, const QString& AToolTip);
 
-// Opens AFile with the desktop's application, or says in a warning box that it cannot.
+// Opens AFile with the desktop's application (xdg-open), or says in a warning box, with the
+// file's path, that no application opened it.
 void OpenWithDesktop(QWidget* AParent, const QString& AFile);
 
 }  // namespace cotalys

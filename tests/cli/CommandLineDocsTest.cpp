@@ -117,7 +117,7 @@ TEST_F(CommandLineDocsTest, BashCompletesSubcommandsOptionsValuesAndSymbols) {
         {"cotalys scan --as", "--as-of"},
         {"cotalys positions add AI.PA --da", "--date"},
         {"cotalys schedule enable --t", "--time"},
-        {"cotalys -", "-h --help -V --version --as-of --quote-host --delay-ms --no-store"},
+        {"cotalys -", "-h --help -V --version --as-of --quote-host --delay-ms --no-store --symbol"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Completed(script, c.Line), c.Offered) << c.Line;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window as a user drives it, under a virtual X server with real key presses (xdotool), on a
-# 1366 x 768 laptop screen: opened with the offline quote service's address (--quote-host), its
-# frame inside the screen; load the symbol shown, type a second symbol and press Enter (the title
-# then names it), type a third and the day 22/02/2021 into "Jusqu'au" (the load ends on that day),
+# 1366 x 768 laptop screen: opened with the offline quote service's address (--quote-host) and a
+# symbol to load (--symbol), as the demo opens it, its frame inside the screen; once that symbol
+# is loaded, type a second symbol and press Enter (the title then names it), type a third and the day 22/02/2021 into "Jusqu'au" (the load ends on that day),
 # open a price file named like a symbol with Ctrl+O (the title names that symbol), open the
 # Fichier menu by its mnemonic, run the evening scan, add its best signal to "Mes positions" from
 # its results and close it there, and quit with Ctrl+Q (the program ends with code 0).
@@ -72,7 +72,8 @@ mkdir -p "$HOME" "$COTALYS_DOCUMENTS_DIR"
 cp data/demo/BN.PA.csv "$COTALYS_DOCUMENTS_DIR/BN.PA.csv"
 unset QT_QPA_PLATFORM
 
-"$program" --quote-host "$host" > "$work/window.log" 2>&1 &
+# As the demo opens it: on the service, its first symbol loaded.
+"$program" --quote-host "$host" --symbol RNO.PA > "$work/window.log" 2>&1 &
 window_pid=$!
 pids+=("$window_pid")
 window_shown() {
@@ -98,8 +99,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
   [ $((Y + HEIGHT)) -le "$screen_height" ] ||
   fail "la fenetre ${WIDTH}x${HEIGHT} en $X,$Y deborde de l'ecran ${screen_width}x${screen_height}"
 
-# The first symbol: F5 loads what the symbol box holds.
-xdotool key F5
+# The first symbol, loaded as the window opened.
 wait_for title_is "RNO.PA - Cotalys" ||
   fail "le premier chargement ne finit pas (titre : $(xdotool getwindowname "$window"))"
 
@@ -189,4 +189,4 @@ kill -0 "$window_pid" 2>/dev/null && fail "Ctrl+Q ne ferme pas la fenetre"
 status=0
 wait "$window_pid" || status=$?
 [ "$status" -eq 0 ] || fail "la fenetre finit avec le code $status"
-echo "Scenario de la fenetre : ecran 1366x768, chargement, second symbole au clavier, date de fin tapee, Ctrl+O, menu Alt+F, scanner, position ajoutee puis cloturee, Ctrl+Q : OK"
+echo "Scenario de la fenetre : ecran 1366x768, symbole charge a l'ouverture, second symbole au clavier, date de fin tapee, Ctrl+O, menu Alt+F, scanner, position ajoutee puis cloturee, Ctrl+Q : OK"

@@ -91,8 +91,9 @@ TMainForm::TMainForm(QWidget* AOwner) : QMainWindow(AOwner) {
     SetUpKeyboard();
     RestoreState();
     FitToScreen();
-    // The empty first chart says what to do.
+    // The empty first chart says what to do, and the symbol box takes what is typed.
     FChart->ClearData(EmptyChartHint);
+    FEditSymbol->setFocus();
     NoteScheduledScan();
     FUIReady = true;
     FTopPanel->installEventFilter(this);

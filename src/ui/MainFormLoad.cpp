@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -138,9 +137,10 @@ void TMainForm::LoadClick() {
         return;
     }
     Log(request.StartLine(*provider));
-    // Disabling the symbol box moves the focus on; it comes back when the load ends.
-    QWidget* focus = QApplication::focusWidget();
-    FFocusBeforeLoad = focus != nullptr && isAncestorOf(focus) ? focus : nullptr;
+    // Disabling the symbol box moves the focus on; it comes back when the load ends. The
+    // window's own focus counts even while another window is active (a load started as the
+    // window opens).
+    FFocusBeforeLoad = focusWidget();
     FLoading = true;
     FBtnLoad->setText(StopCaption);
     SetBusy(true);

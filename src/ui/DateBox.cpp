@@ -4,7 +4,10 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace cotalys {
 
@@ -12,12 +15,24 @@ namespace {
 
 const QString DayFormat = QStringLiteral("dd/MM/yyyy");
 
+// The style's own down arrow, as a drop-down list draws it.
+QIcon DownArrow(const QWidget* AWidget) {
+    const int size = AWidget->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption option;
+    option.initFrom(AWidget);
+    option.rect = pixmap.rect();
+    AWidget->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, AWidget);
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 TDateBox::TDateBox(QWidget* AParent) : QLineEdit(AParent) {
     setPlaceholderText(QStringLiteral("JJ/MM/AAAA"));
-    QAction* pick =
-        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* pick = addAction(DownArrow(this), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Choisir dans le calendrier (Alt+Bas)"));
     connect(pick, &QAction::triggered, this, &TDateBox::ShowCalendar);
 }

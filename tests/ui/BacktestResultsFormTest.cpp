@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -52,6 +53,13 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     EXPECT_FALSE(results->Figures().Conclusion.empty());
     EXPECT_EQ(results->ConclusionText().toStdString(), results->Figures().Conclusion);
     EXPECT_TRUE(Form().LogText().contains(results->ConclusionText()));
+    // The conclusion and the run's title head the window, wrapped to its width rather than cut
+    // at the picture's.
+    auto* title = results->findChild<QLabel*>("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(), results->Figures().Title);
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_TRUE(results->findChild<QLabel*>("conclusion")->wordWrap());
     const QString info = results->InfoText();
     ASSERT_TRUE(info.startsWith("Detail : ")) << info.toStdString();
     const std::filesystem::path csv = info.mid(9).toStdString();

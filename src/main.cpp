@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     const int exitCode = cotalys::RunCommandLine(
         argc, argv, out, std::cerr, [&argv](const cotalys::TCommonOptions& AOptions) {
             std::cerr << cotalys::TakeHeldQtMessages();
-            return OpenWindow(argv[0], {AOptions.Symbol, AOptions.DelayMs});
+            return OpenWindow(argv[0], {AOptions.Symbol, AOptions.DelayMs, !AOptions.NoStore});
         });
     if (exitCode != cotalys::ExitSuccess) {
         std::cerr << cotalys::TakeHeldQtMessages();

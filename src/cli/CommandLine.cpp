@@ -437,8 +437,7 @@ std::string HelpOf(const CLI::App& AApp, const std::vector<std::string>& AArgs) 
 TCommandLineDefinition::TCommandLineDefinition(std::ostream& AOut, std::ostream& AErr)
     : FApp(
           "Cotalys : analyse technique des valeurs du CAC 40\n"
-          "Sans sous-commande, cotalys ouvre sa fenetre ; --as-of, --quote-host, --delay-ms "
-          "et --symbol valent aussi pour elle.",
+          "Sans sous-commande, cotalys ouvre sa fenetre, avec les options qui suivent.",
           "cotalys"),
       FRun{AOut, AErr, std::nullopt} {
     UseFrenchHelp(FApp);

@@ -21,6 +21,7 @@ int RunDesktopApp(int argc, char** argv, const TDesktopOptions& AOptions) {
     InstallFontSubstitutes();
     TMainForm window;
     window.SetBatchDelayMs(AOptions.BatchDelayMs);
+    window.SetUseStore(AOptions.UseStore);
     window.show();
     if (!AOptions.Symbol.empty()) {
         window.OpenSymbol(AOptions.Symbol);

@@ -8,6 +8,7 @@ namespace cotalys {
 struct TDesktopOptions {
     std::string Symbol;     // loaded from the quote service as the window opens; none when empty
     int BatchDelayMs = -1;  // pause between two symbols of a batch run; -1 for the run's own
+    bool UseStore = true;   // through the local price store
 };
 
 // The desktop program: creates the application "Cotalys" with its icon and Qt's own texts in

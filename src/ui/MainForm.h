@@ -91,6 +91,9 @@ public:
     void SetSymbolListFile(const std::filesystem::path& AFileName) { FSymbolListFile = AFileName; }
     // Pause between two symbols of a batch run in milliseconds; negative keeps the run's own.
     void SetBatchDelayMs(int AValue) { FBatchDelayMs = AValue; }
+    // Loads and batch runs through the local price store (the default), or straight to the
+    // quote service.
+    void SetUseStore(bool AValue) { FUseStore = AValue; }
 
     // True while a load, a backtest or a scan runs.
     bool Busy() const { return FBusy; }
@@ -230,6 +233,7 @@ private:
     std::uint64_t FLoadJob = 0;
     std::filesystem::path FSymbolListFile;
     int FBatchDelayMs = -1;
+    bool FUseStore = true;
 };
 
 }  // namespace cotalys

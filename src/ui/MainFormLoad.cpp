@@ -130,6 +130,7 @@ void TMainForm::LoadClick() {
         request = TLoadRequest::For(FromQ(FEditSymbol->text()),
                                     SourceKindAt(FComboSource->currentIndex()),
                                     FromQ(FEditLocation->text()), EndDate());
+        request.UseStore = FUseStore;
         provider = BuildProvider(request);
     } catch (const std::exception& e) {
         Log(std::string("Configuration : ") + e.what());

@@ -20,6 +20,7 @@
 #include <QTranslator>
 
 #include "chart/ChartView.h"
+#include "store/Store.h"
 #include "ui/DateBox.h"
 #include "ui/FocusMark.h"
 #include "ui/MainFormFixture.h"
@@ -343,6 +344,22 @@ TEST_F(DesktopWindowTest, AnEndDateAfterTheServiceLastSessionOffersTheLastStored
             EXPECT_EQ(lines[1].toStdString(), hint);
         }
     }
+}
+
+TEST_F(DesktopWindowTest, WithoutTheStoreLoadsAndScansKeepNoQuotes) {
+    StartQuoteService();
+    const std::filesystem::path store = CacheDir() / TPriceStore::FileName;
+    Form().SetUseStore(false);
+    Load("AI.PA", 0);
+    ASSERT_NE(Form().Series(), nullptr);
+    Form().SetSymbolListFile(FFiles.Write("cac40.txt", "AI.PA\n"));
+    Form().ScanClick();
+    WaitIdle();
+    EXPECT_NE(Form().ScanForm(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(store));
+    Form().SetUseStore(true);
+    Load("AI.PA", 0);
+    EXPECT_TRUE(std::filesystem::exists(store));
 }
 
 TEST_F(DesktopWindowTest, AnOpenedFileGivesItsSymbolOrItsName) {

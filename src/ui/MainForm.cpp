@@ -253,7 +253,8 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TMainForm::FitToScreen() {
     const QScreen* screen = this->screen();
-    if (screen == nullptr) {
+    // A maximised or full-screen window is the screen's to place.
+    if (screen == nullptr || isMaximized() || isFullScreen()) {
         return;
     }
     QMargins frame(geometry().left() - frameGeometry().left(),

@@ -90,7 +90,7 @@ TMainForm::TMainForm(QWidget* AOwner) : QMainWindow(AOwner) {
     BuildMenus();
     SetUpKeyboard();
     RestoreState();
-    FitToScreen();
+    FitToScreen(this);
     // The empty first chart says what to do, and the symbol box takes what is typed.
     FChart->ClearData(EmptyChartHint);
     FEditSymbol->setFocus();
@@ -251,30 +251,12 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
     return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
-void TMainForm::FitToScreen() {
-    const QScreen* screen = this->screen();
-    // A maximised or full-screen window is the screen's to place.
-    if (screen == nullptr || isMaximized() || isFullScreen()) {
-        return;
-    }
-    QMargins frame(geometry().left() - frameGeometry().left(),
-                   geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(),
-                   frameGeometry().bottom() - geometry().bottom());
-    if (frame.isNull()) {
-        // Until the window manager frames the window, room is kept for a title bar and borders.
-        const int border = fontMetrics().height() / 2;
-        frame = QMargins(border, 2 * fontMetrics().height() + border, border, border);
-    }
-    setGeometry(FitFrameInArea(geometry(), frame, screen->availableGeometry()));
-}
-
 void TMainForm::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
     if (!AEvent->spontaneous() && !FShownOnce) {
         FShownOnce = true;
         // The frame is known once shown: the title bar too must be on the screen.
-        FitToScreen();
+        FitToScreen(this);
     }
     if (QWindow* window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &TMainForm::LayoutTopPanel,

@@ -139,8 +139,6 @@ private:
     void UpdateActions();
     void RestoreState();
     void SaveState();
-    // Brings the window's frame, title bar included, within the available area of its screen.
-    void FitToScreen();
     // The end date of the next load: the day typed, today's when the box showed the day it took
     // for today (a window left open past midnight moves on with the calendar).
     TDateTime EndDate();

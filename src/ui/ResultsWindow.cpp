@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 
 namespace cotalys {
 
@@ -16,6 +17,7 @@ void CentreOnOwner(QWidget* AWindow, const QWidget* AOwner) {
     if (AOwner != nullptr) {
         AWindow->move(AOwner->geometry().center() - AWindow->rect().center());
     }
+    FitToScreen(AWindow);
 }
 
 TResultsLayout BuildResultsLayout(QWidget* AWindow) {

@@ -14,7 +14,7 @@ namespace cotalys {
 // started them, show an info line above their content, and open their CSV detail file with the
 // desktop's application for CSV files.
 
-// Centres AWindow, already sized, on AOwner (when there is one).
+// Centres AWindow, already sized, on AOwner (when there is one), within the screen.
 void CentreOnOwner(QWidget* AWindow, const QWidget* AOwner);
 
 // The layout of a results window: a column from edge to edge whose first row is a strip where

@@ -1,5 +1,7 @@
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdlib>
@@ -48,6 +50,8 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(results->windowTitle(), "Resultats du backtest");
     EXPECT_FALSE(results->isModal());
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->availableGeometry().contains(results->frameGeometry()));
     ASSERT_EQ(results->Figures().Years.size(), 2u);
     // Its first line is the report's conclusion.
     EXPECT_FALSE(results->Figures().Conclusion.empty());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release and starts Cotalys.
 #   scripts/run.sh            the desktop window
-#   scripts/run.sh --demo     the offline demo on the bundled CAC 40 histories
+#   scripts/run.sh --demo     the offline demo on the bundled CAC 40 histories, AI.PA loaded
 #   scripts/run.sh ARGS...    any subcommand of the command line (analyse, scan, backtest...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +36,9 @@ if [ "${1:-}" = "--demo" ]; then
   [ -n "$url" ] || { echo "Le service de cotations ne repond pas." >&2; exit 1; }
   cat "$started" >&2
   shift
-  COTALYS_QUOTE_HOST="$url" COTALYS_SECOND_HOST="$url" "$exe" "$@"
+  # Alone, the demo opens the window on a first stock of the bundled histories, already loaded.
+  [ $# -eq 0 ] && set -- --symbol AI.PA
+  COTALYS_SECOND_HOST="$url" "$exe" --quote-host "$url" "$@"
   exit
 fi
 exec "$exe" "$@"

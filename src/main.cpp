@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "cli/LineFeedBuffer.h"
 #include "cli/QtMessages.h"
 #include "ui/DesktopApp.h"
@@ -42,25 +43,39 @@ void ReportUnreachableDisplay(QtMsgType AType, const QMessageLogContext& AContex
     PreviousHandler(AType, AContext, AMessage);
 }
 
+// Opens the desktop window when a display is named for it. Qt reads only the program's name:
+// the options were the command line's.
+int OpenWindow(char* AProgram, const cotalys::TDesktopOptions& AOptions) {
+    if (!DisplayNamed()) {
+        std::cerr << NoDisplayMessage;
+        return cotalys::ExitBadArguments;
+    }
+    // Qt's messages go to the error stream as they come, whatever the command line held back.
+    qInstallMessageHandler(nullptr);
+    PreviousHandler = qInstallMessageHandler(ReportUnreachableDisplay);
+    static int argc = 1;
+    static char* argv[] = {AProgram, nullptr};
+    return cotalys::RunDesktopApp(argc, argv, AOptions);
+}
+
 }  // namespace
 
-// Without argument the program opens its desktop window; with a subcommand, the command line
-// runs it without a window.
+// Without a subcommand the program opens its desktop window; with one, the command line runs it
+// without a window.
 int main(int argc, char** argv) {
     if (argc <= 1) {
-        if (!DisplayNamed()) {
-            std::cerr << NoDisplayMessage;
-            return cotalys::ExitBadArguments;
-        }
-        PreviousHandler = qInstallMessageHandler(ReportUnreachableDisplay);
-        return cotalys::RunDesktop(argc, argv);
+        return OpenWindow(argv[0], {});
     }
     // Standard output is read by people and by other programs (grep, awk, cron mail): LF line
     // ends, while the report files keep theirs.
     cotalys::TLineFeedBuffer lineFeeds(std::cout.rdbuf());
     std::ostream out(&lineFeeds);
     cotalys::HoldQtMessages();
-    const int exitCode = cotalys::RunCommandLine(argc, argv, out, std::cerr);
+    const int exitCode = cotalys::RunCommandLine(
+        argc, argv, out, std::cerr, [&argv](const cotalys::TCommonOptions& AOptions) {
+            std::cerr << cotalys::TakeHeldQtMessages();
+            return OpenWindow(argv[0], {AOptions.Symbol, AOptions.DelayMs, !AOptions.NoStore});
+        });
     if (exitCode != cotalys::ExitSuccess) {
         std::cerr << cotalys::TakeHeldQtMessages();
     }

@@ -11,11 +11,9 @@ namespace {
 
 constexpr const char* LineBreak = "\r\n";
 
-// Characters of a settings-table line, after its two leading blanks, kept by the per-year table:
-// the name, count, +10, +20 and winners columns and the two characters after them.
-constexpr std::size_t YearLineWidth = 74;
-// Width of the name column of a settings-table line.
-constexpr std::size_t NameWidth = 28;
+// Characters of a settings-table line after its name column, kept by the per-year table: the
+// count, +10, +20 and winners columns and the two characters after them.
+constexpr std::size_t YearFiguresWidth = 46;
 
 bool NeedsMarket(const TSignalParams& AParams) {
     return AParams.RequireMarketUptrend || AParams.RequireFavorablePhase;
@@ -32,28 +30,36 @@ TSignalStats StatisticsOfYear(const std::vector<TEntrySignal>& ASignals, int AYe
     return builder.Result();
 }
 
-// One line of the per-year table: the year, then the leading columns of the settings line. A
-// name longer than its column pushes the figures right; the kept width grows by as much, so a
-// long name never cuts a figure short.
-std::string YearLine(int AYear, const std::string& AName,
-                     const std::vector<TEntrySignal>& ASignals) {
-    const std::string line = FormatStatsLine(AName, StatisticsOfYear(ASignals, AYear));
-    const std::size_t overflow = AName.size() > NameWidth ? AName.size() - NameWidth : 0;
-    return Format("  %d   %s", AYear, line.substr(2, YearLineWidth + overflow));
+// The width of the name column that holds every setting's name.
+std::size_t SettingsNameWidth(const std::vector<TSignalParams>& AVariants) {
+    std::vector<std::string> names;
+    for (const TSignalParams& variant : AVariants) {
+        names.push_back(variant.Name);
+    }
+    return NameColumnWidth(names);
+}
+
+// One line of the per-year table: the year, then the leading columns of the settings line with
+// its name column ANameWidth wide.
+std::string YearLine(int AYear, const std::string& AName, const std::vector<TEntrySignal>& ASignals,
+                     std::size_t ANameWidth) {
+    const std::string line = FormatStatsLine(AName, StatisticsOfYear(ASignals, AYear), ANameWidth);
+    return Format("  %d   %s", AYear, line.substr(2, ANameWidth + YearFiguresWidth));
 }
 
 std::string SettingsSection(const TBacktestResults& AResults,
                             const std::vector<TSignalParams>& AVariants) {
-    std::string text = StatsHeader() + LineBreak;
+    const std::size_t width = SettingsNameWidth(AVariants);
+    std::string text = StatsHeader(width) + LineBreak;
     for (std::size_t v = 0; v < AVariants.size(); ++v) {
         if (NeedsMarket(AVariants[v]) && !AResults.HasRegime) {
-            text += Format("  %-28s indice indisponible", AVariants[v].Name);
+            text += Format("  %s indice indisponible", NameCell(AVariants[v].Name, width));
         } else {
-            text += FormatStatsLine(AVariants[v].Name, Statistics(AResults.BySetting[v]));
+            text += FormatStatsLine(AVariants[v].Name, Statistics(AResults.BySetting[v]), width);
         }
         text += LineBreak;
     }
-    text += FormatStatsLine("Reference : chaque seance", Statistics(AResults.Reference));
+    text += FormatStatsLine("Reference : chaque seance", Statistics(AResults.Reference), width);
     return text + LineBreak;
 }
 
@@ -80,13 +86,15 @@ std::string AdjustedSection(const TBacktestVerdicts& AVerdicts,
             "Verdicts tenant compte des %d reglages essayes (seuil du plus grand ecart "
             "standardise : %s)",
             static_cast<int>(check.Trials.size()), Threshold(check)) +
-        LineBreak + "  Reglage                      Ecart/ET  Verdict" + LineBreak;
+        LineBreak;
+    const std::size_t width = NameColumnWidth(AVerdicts.Names);
+    text += "  " + NameCell("Reglage", width) + " Ecart/ET  Verdict" + LineBreak;
     for (std::size_t i = 0; i < AVerdicts.Names.size(); ++i) {
         const TConfidenceVerdict oneByOne = AConfidence.size() == AVerdicts.Names.size()
                                                 ? AConfidence[i].Verdict
                                                 : check.Trials[i].Verdict;
         text +=
-            Format("  %-28s %8s  %s", AVerdicts.Names[i],
+            Format("  %s %8s  %s", NameCell(AVerdicts.Names[i], width),
                    Standardised(check.Trials[i].Standardised), check.AdjustedVerdict(i, oneByOne)) +
             LineBreak;
     }
@@ -173,15 +181,17 @@ std::string YearsSection(const TBacktestResults& AResults,
                          const TBacktestPeriod& APeriod) {
     std::string text = "Par annee (signaux dates de l'annee, resultat sans stop)";
     text += LineBreak;
-    text += "  Annee  Reglage                      Sig.     +10 s.     +20 s.  Gagnants 20 s.";
+    const std::size_t width = SettingsNameWidth(AVariants);
+    text +=
+        "  Annee  " + NameCell("Reglage", width) + " Sig.     +10 s.     +20 s.  Gagnants 20 s.";
     text += LineBreak;
     for (int year = YearOf(APeriod.Start); year <= YearOf(APeriod.Today); ++year) {
         for (std::size_t v = 0; v < AVariants.size(); ++v) {
             if (v == 0 || (NeedsMarket(AVariants[v]) && AResults.HasRegime)) {
-                text += YearLine(year, AVariants[v].Name, AResults.BySetting[v]) + LineBreak;
+                text += YearLine(year, AVariants[v].Name, AResults.BySetting[v], width) + LineBreak;
             }
         }
-        text += YearLine(year, "Reference", AResults.Reference) + LineBreak;
+        text += YearLine(year, "Reference", AResults.Reference, width) + LineBreak;
     }
     return text;
 }

@@ -111,9 +111,12 @@ std::string BashCompletion(const CLI::App& AApp, const std::vector<std::string>&
                 }
             }
         }
-        // The program's own options are taken after a subcommand too.
+        // The program's own options are taken after a subcommand too, but for the window's.
         if (!path.Path.empty()) {
             for (const CLI::Option* option : UserOptions(AApp)) {
+                if (option->get_group() == WindowOptionsGroup) {
+                    continue;
+                }
                 const std::vector<std::string> names = NamesOf(*option);
                 words.insert(words.end(), names.begin(), names.end());
             }

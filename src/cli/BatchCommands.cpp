@@ -111,7 +111,7 @@ int ReportScan(const TDailyScanner& AScanner, const std::vector<TScanRow>& ARows
          << "\r\n";
     if (AScanner.CsvFileName().empty()) {
         AErr << "Scanner : CSV non ecrit : " << AScanner.CsvError() << "\n";
-        return ExitFailure;
+        return StopRequested ? ExitInterrupted : ExitFailure;
     }
     AOut << "Detail du scanner : " << AScanner.CsvFileName().string() << "\r\n";
     if (StopRequested) {

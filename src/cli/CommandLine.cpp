@@ -134,6 +134,10 @@ void AddCommonOptions(CLI::App& AApp, TCommonOptions& AOptions) {
         ->type_name("MS");
     AApp.add_flag("--no-store", AOptions.NoStore,
                   "Interroger le service de cotations sans le cache local des cotations");
+    AApp.add_option("--symbol", AOptions.Symbol,
+                    "Sans sous-commande : symbole charge a l'ouverture de la fenetre")
+        ->type_name("SYMBOLE")
+        ->group(WindowOptionsGroup);
 }
 
 // A subcommand of AParent, listed with the others in the help; its options live as long as its
@@ -441,7 +445,10 @@ std::string HelpOf(const CLI::App& AApp, const std::vector<std::string>& AArgs) 
 }  // namespace
 
 TCommandLineDefinition::TCommandLineDefinition(std::ostream& AOut, std::ostream& AErr)
-    : FApp("Cotalys : analyse technique des valeurs du CAC 40", "cotalys"),
+    : FApp(
+          "Cotalys : analyse technique des valeurs du CAC 40\n"
+          "Sans sous-commande, cotalys ouvre sa fenetre, avec les options qui suivent.",
+          "cotalys"),
       FRun{AOut, AErr, std::nullopt} {
     UseFrenchHelp(FApp);
     FApp.set_version_flag("-V,--version",
@@ -451,7 +458,12 @@ TCommandLineDefinition::TCommandLineDefinition(std::ostream& AOut, std::ostream&
     AddCommonOptions(FApp, FCommon);
     // The subcommands run from their callbacks, once the whole line is read and checked and the
     // common options have taken effect.
-    FApp.parse_complete_callback([this] { ApplyCommonOptions(FCommon); });
+    FApp.parse_complete_callback([this] {
+        if (!FCommon.Symbol.empty() && !FApp.get_subcommands().empty()) {
+            throw EUsageError("--symbol ne sert qu'a la fenetre, sans sous-commande");
+        }
+        ApplyCommonOptions(FCommon);
+    });
     AddAnalyseCommand(FApp, FCommon, FRun);
     AddScanCommand(FApp, FCommon, FRun);
     AddBacktestCommand(FApp, FCommon, FRun);
@@ -463,7 +475,8 @@ TCommandLineDefinition::TCommandLineDefinition(std::ostream& AOut, std::ostream&
     FApp.footer(HelpFooter("", ""));
 }
 
-int RunCommandLine(int argc, char** argv, std::ostream& AOut, std::ostream& AErr) {
+int RunCommandLine(int argc, char** argv, std::ostream& AOut, std::ostream& AErr,
+                   const TWindowOpener& AOpenWindow) {
     TCommandLineDefinition definition(AOut, AErr);
     CLI::App& app = definition.App();
     if (argc <= 1) {
@@ -479,9 +492,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& AOut, std::ostream& AErr
         if (definition.Run().Exit) {
             return *definition.Run().Exit;
         }
-        AErr << "Sous-commande manquante : analyse, scan, backtest, serve-quotes, store, "
-                "positions ou schedule\n";
-        return ExitBadArguments;
+        // Options alone: the window opens, on the quote service and the day they name.
+        return AOpenWindow(definition.Common());
     } catch (const CLI::CallForHelp&) {
         AOut << app.help();
         return ExitSuccess;

@@ -10,6 +10,9 @@
 
 namespace cotalys {
 
+// The help group of the options that serve the window alone, left out of the subcommands' help.
+inline constexpr const char* WindowOptionsGroup = "Fenetre (sans sous-commande)";
+
 // A name and what it stands for, in the help's footers and the manual page: an environment
 // variable, a file, an exit code.
 struct THelpEntry {
@@ -43,6 +46,8 @@ public:
     CLI::App& App() { return FApp; }
     const CLI::App& App() const { return FApp; }
     const TCommandRun& Run() const { return FRun; }
+    // The program's own options, as read.
+    const TCommonOptions& Common() const { return FCommon; }
 
 private:
     CLI::App FApp;

@@ -16,6 +16,7 @@ struct TCommonOptions {
     std::string SecondHost;  // host or base URL of the exchange's download; empty likewise
     int DelayMs = -1;        // pause between two requests of a batch run; -1 for its own default
     bool NoStore = false;    // go to the quote service without the local price store
+    std::string Symbol;      // without a subcommand: the symbol the window loads as it opens
 };
 
 struct TAnalyseOptions {

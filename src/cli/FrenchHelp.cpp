@@ -77,7 +77,7 @@ std::string OptionLines(const CLI::App& AApp) {
     const auto formatter = std::dynamic_pointer_cast<const CLI::Formatter>(AApp.get_formatter());
     std::string lines;
     for (const CLI::Option* option : UserOptions(AApp)) {
-        if (formatter) {
+        if (formatter && option->get_group() != WindowOptionsGroup) {
             lines += formatter->make_option(option, false);
         }
     }

@@ -16,8 +16,8 @@ namespace cotalys {
 // subcommands inherit them.
 void UseFrenchHelp(CLI::App& AApp);
 
-// The help lines of AApp's own options, its help and version flags left out, as its help shows
-// them.
+// The help lines of AApp's own options that a subcommand takes too (its help and version flags
+// and the window's options left out), as its help shows them.
 std::string OptionLines(const CLI::App& AApp);
 
 // The French text of an argument error that CLI11 raised; an error of an unknown form keeps its

@@ -13,11 +13,13 @@ namespace {
 
 // What the program does, in the words of its help, before the list of its commands.
 const char* const Description =
-    "Sans argument,\n"
+    "Sans sous-commande,\n"
     ".B cotalys\n"
     "ouvre sa fenetre : graphique d'un titre avec moyennes mobiles, MACD, RSI, volumes et\n"
     "zones de support et de resistance, signaux d'entree, taille de position, backtest du\n"
-    "signal et scanner du jour sur le CAC 40.\n"
+    "signal et scanner du jour sur le CAC 40. Les options globales valent aussi pour elle :\n"
+    ".B cotalys \\-\\-quote\\-host http://127.0.0.1:8080 \\-\\-symbol AI.PA\n"
+    "l'ouvre sur ce service de cotations avec AI.PA charge.\n"
     ".PP\n"
     "Avec une sous-commande, la ligne de commande fait le meme travail sans fenetre : les\n"
     "resultats sur la sortie standard (lignes terminees par LF), la progression et les\n"

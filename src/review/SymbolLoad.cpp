@@ -1,5 +1,8 @@
 #include "review/SymbolLoad.h"
 
+#include "parsing/Parsing.h"
+#include "store/Store.h"
+
 namespace cotalys {
 namespace {
 
@@ -60,6 +63,35 @@ TDateTime LastDayOfFile(const TLoadRequest& ARequest) {
     }
 }
 
+// Whether AError says that the quote service, or the store in its stead, has no session in the
+// request's period: an end date after the last session the service has, or a period before the
+// symbol was listed.
+bool NoQuoteSession(const std::exception& AError, const TLoadRequest& ARequest) {
+    return ARequest.Source == TSourceKind::skQuoteService &&
+           (dynamic_cast<const EEmptyChartDocument*>(&AError) != nullptr ||
+            dynamic_cast<const ENoSessionInRange*>(&AError) != nullptr);
+}
+
+// The last session the price store holds for the request's symbol, or 0 when it holds none or
+// cannot be read.
+TDateTime LastStoredSession(const TLoadRequest& ARequest) {
+    if (!ARequest.UseStore) {
+        return 0;
+    }
+    try {
+        TPriceStore store;
+        const std::optional<TStoredHistory> stored = store.Read(ARequest.Symbol, 0, 0, 1);
+        return stored && !stored->Bars.empty() ? stored->Bars.back().Date : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// A symbol with a market suffix ("AI.PA") or an index ("^FCHI"), whose form is not in question.
+bool HasMarketSuffix(const std::string& ASymbol) {
+    return ASymbol.find('.') != std::string::npos || ASymbol.starts_with('^');
+}
+
 }  // namespace
 
 void TSymbolLoad::LogReport(const TReviewLog& ALog) const {
@@ -80,7 +112,11 @@ TSymbolLoad LoadSymbol(const TLoadRequest& ARequest, IHistoricalDataProvider& AP
         AProvider.Load(ARequest.Symbol, ARequest.LoadFrom, ARequest.ToDate, *load.Series,
                        load.Report);
     } catch (const std::exception& e) {
-        load.Error = LoadErrorText(e);
+        load.Error =
+            NoQuoteSession(e, ARequest)
+                ? Format("Erreur de source : aucune seance de %s du %s au %s", ARequest.Symbol,
+                         FrenchDate(ARequest.LoadFrom), FrenchDate(ARequest.ToDate))
+                : LoadErrorText(e);
         load.Hint = LoadErrorHint(e, ARequest);
         load.SystemError = dynamic_cast<const EFinanceError*>(&e) == nullptr;
     } catch (...) {
@@ -114,7 +150,14 @@ std::string LoadErrorHint(const std::exception& AError, const TLoadRequest& AReq
         AnyFailureIs<ENetworkFailure>(AError)) {
         return "Verifier la connexion ou l'hote du service de cotations (COTALYS_QUOTE_HOST)";
     }
-    if (ARequest.Source == TSourceKind::skQuoteService &&
+    if (NoQuoteSession(AError, ARequest)) {
+        const TDateTime last = LastStoredSession(ARequest);
+        if (last > 0 && last < ARequest.LoadFrom) {
+            return Format("Derniere seance en cache le %s : choisir cette date de fin",
+                          FrenchDate(last));
+        }
+    }
+    if (ARequest.Source == TSourceKind::skQuoteService && !HasMarketSuffix(ARequest.Symbol) &&
         (AnyFailureIs<EResourceNotFound>(AError) || AnyFailureIs<EEmptyChartDocument>(AError))) {
         return "Les valeurs de Paris se terminent par .PA, par exemple RNO.PA";
     }

@@ -5,6 +5,7 @@
 
 #include "core/Core.h"
 #include "indicators/Indicators.h"
+#include "scanner/ScanCsv.h"
 
 namespace cotalys {
 namespace {
@@ -197,9 +198,16 @@ std::vector<TScanRow> TDailyScanner::Run(const TBatchProgress& AProgress,
     const std::filesystem::path folder = FOutputDir.empty() ? CotalysDir() : FOutputDir;
     // What a run killed while writing its file left behind goes before this one writes.
     RemoveAbandonedTemporaryFiles(folder);
-    const std::string stamp = FormatDateTime("yyyymmdd_hhnn", Now(), DefaultFormatSettings());
-    FCsvFileName = folder / (UnusedFileStem(folder, "scanner_" + stamp, {".csv"}) + ".csv");
+    FCsvFileName.clear();
     FCsvError.clear();
+    if (FInterrupted && rows.empty()) {
+        FCsvError = "scanner arrete avant le premier titre";
+        return rows;
+    }
+    // A stopped scan's file says so in its name: it is never taken for the day's results.
+    const std::string stamp = FormatDateTime("yyyymmdd_hhnn", Now(), DefaultFormatSettings()) +
+                              (FInterrupted ? InterruptedScanMark : "");
+    FCsvFileName = folder / (UnusedFileStem(folder, "scanner_" + stamp, {".csv"}) + ".csv");
     try {
         SaveCsv(rows, FMarket, FCsvFileName);
     } catch (const std::exception& e) {

@@ -290,7 +290,8 @@ std::filesystem::path LatestScanCsv(const std::filesystem::path& AFolder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(AFolder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("scanner_", 0) == 0 && name.ends_with(".csv") && entry.is_regular_file(ec) &&
+        if (name.rfind("scanner_", 0) == 0 && name.ends_with(".csv") &&
+            name.find(InterruptedScanMark) == std::string::npos && entry.is_regular_file(ec) &&
             (latest.empty() || name > latest.filename().string())) {
             latest = entry.path();
         }

@@ -16,8 +16,11 @@ namespace cotalys {
 // file that is not a regular file of at most 64 MiB.
 std::vector<TScanRow> ReadScanCsv(const std::filesystem::path& AFile);
 
-// The newest "scanner_*.csv" of AFolder by its name, which carries the time of the scan; empty
-// when there is none.
+// What ends the name of a stopped scan's file, before ".csv".
+inline constexpr const char* InterruptedScanMark = "_interrompu";
+
+// The newest "scanner_*.csv" of AFolder by its name, which carries the time of the scan, stopped
+// scans left out; empty when there is none.
 std::filesystem::path LatestScanCsv(const std::filesystem::path& AFolder);
 
 }  // namespace cotalys

@@ -82,11 +82,13 @@ std::string TDailyScanner::FormatReport(const std::vector<TScanRow>& ARows, bool
             latest = row.LastDate;
         }
     }
+    // Without a stock loaded there is no day of data to give.
+    const std::string dataDay =
+        latest > 0 ? ", donnees au " + FormatDateTime("dd/mm/yyyy", latest, fs) : std::string();
     std::string text = Format(
-        "Scanner du jour : %d titre(s), donnees au %s | %d signal(aux), %d a surveiller, %d "
-        "erreur(s) | stop = %s",
-        static_cast<int>(ARows.size()), FormatDateTime("dd/mm/yyyy", latest, fs), signals, watched,
-        errors, DefaultStopText());
+        "Scanner du jour : %d titre(s)%s | %d signal(aux), %d a surveiller, %d erreur(s) | "
+        "stop = %s",
+        static_cast<int>(ARows.size()), dataDay, signals, watched, errors, DefaultStopText());
     if (AInterrupted) {
         text += " (INTERROMPU)";
     }

@@ -6,6 +6,7 @@
 
 #include "core/Core.h"
 #include "signals/ReportText.h"
+#include "signals/SignalReports.h"
 
 namespace cotalys {
 namespace {
@@ -182,12 +183,17 @@ const char* VerdictText(TConfidenceVerdict AVerdict) {
 }
 
 std::string ConfidenceTable(const std::vector<TConfidenceRow>& ARows) {
-    std::vector<std::string> lines = {"Ecart a la reference (IC 95 %, reechantillonnage par mois)",
-                                      "  Reglage                      Sig.  Ecart +20 s.           "
-                                      "     Ecart +20 s. stop           "
-                                      "Verdict"};
+    std::vector<std::string> names;
     for (const TConfidenceRow& row : ARows) {
-        lines.push_back(Format("  %-28s %5d  %-27s %-27s %s", row.Name, row.Signals,
+        names.push_back(row.Name);
+    }
+    const std::size_t width = NameColumnWidth(names);
+    std::vector<std::string> lines = {"Ecart a la reference (IC 95 %, reechantillonnage par mois)",
+                                      "  " + NameCell("Reglage", width) +
+                                          " Sig.  Ecart +20 s.                Ecart +20 s. stop    "
+                                          "       Verdict"};
+    for (const TConfidenceRow& row : ARows) {
+        lines.push_back(Format("  %s %5d  %-27s %-27s %s", NameCell(row.Name, width), row.Signals,
                                DifferenceWithInterval(row.Diff20, row.Low20, row.High20),
                                DifferenceWithInterval(row.DiffStop, row.LowStop, row.HighStop),
                                VerdictText(row.Verdict)));

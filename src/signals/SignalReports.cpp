@@ -64,21 +64,35 @@ int RewardRiskBucketOf(const TEntrySignal& ASignal) {
 
 }  // namespace
 
-std::string StatsHeader() {
-    return "  Reglage                      Sig.     +10 s.     +20 s.  Gagnants 20 s.  Baisse max  "
-           "+20 s. stop  Stops  Gagnants stop";
+std::size_t NameColumnWidth(const std::vector<std::string>& ANames) {
+    std::size_t width = StatsNameWidth;
+    for (const std::string& name : ANames) {
+        width = std::max(width, name.size());
+    }
+    return width;
 }
 
-std::string FormatStatsLine(const std::string& AName, const TSignalStats& ASt) {
+std::string NameCell(const std::string& AName, std::size_t AWidth) {
+    return AName.size() >= AWidth ? AName : AName + std::string(AWidth - AName.size(), ' ');
+}
+
+std::string StatsHeader(std::size_t ANameWidth) {
+    return "  " + NameCell("Reglage", ANameWidth) +
+           " Sig.     +10 s.     +20 s.  Gagnants 20 s.  Baisse max  +20 s. stop  Stops  "
+           "Gagnants stop";
+}
+
+std::string FormatStatsLine(const std::string& AName, const TSignalStats& ASt,
+                            std::size_t ANameWidth) {
     const std::string winners20 =
         ASt.Measured20 == 0 ? "-" : Winners(ASt.Winners20, ASt.Measured20, ASt.WinRate20());
     const std::string stops =
         ASt.MeasuredStop <= 0 ? "-" : Format("%d/%d", ASt.StopHits, ASt.MeasuredStop);
     const std::string winnersStop =
         ASt.MeasuredStop == 0 ? "-" : Winners(ASt.WinnersStop, ASt.MeasuredStop, ASt.WinRateStop());
-    return Format("  %-28s %5d  %9s  %9s  %-14s %9s  %11s  %5s  %s", AName, ASt.Count,
-                  Pct1(ASt.AvgPerf10), Pct1(ASt.AvgPerf20), winners20, Pct1(ASt.AvgDrawdown20),
-                  Pct1(ASt.AvgPerf20Stop), stops, winnersStop);
+    return Format("  %s %5d  %9s  %9s  %-14s %9s  %11s  %5s  %s", NameCell(AName, ANameWidth),
+                  ASt.Count, Pct1(ASt.AvgPerf10), Pct1(ASt.AvgPerf20), winners20,
+                  Pct1(ASt.AvgDrawdown20), Pct1(ASt.AvgPerf20Stop), stops, winnersStop);
 }
 
 std::string DefaultStopText() {

@@ -14,10 +14,19 @@ namespace cotalys {
 // each text carries no break of its own; numbers use the French format settings. A NaN
 // percentage prints "-" in the tables and "en cours" in the per-signal report.
 
-// The column titles of the settings table.
-std::string StatsHeader();
+// The least width of the name column of the settings and confidence tables.
+inline constexpr std::size_t StatsNameWidth = 28;
+// The width of a name column that holds each of ANames whole, so that their figures stay in
+// line: StatsNameWidth, or the longest name's.
+std::size_t NameColumnWidth(const std::vector<std::string>& ANames);
+// AName followed by blanks up to AWidth characters; a longer name stays whole.
+std::string NameCell(const std::string& AName, std::size_t AWidth);
+
+// The column titles of the settings table, its name column ANameWidth wide.
+std::string StatsHeader(std::size_t ANameWidth = StatsNameWidth);
 // One line of the settings table: count, averages, winners, drawdown and stop figures.
-std::string FormatStatsLine(const std::string& AName, const TSignalStats& ASt);
+std::string FormatStatsLine(const std::string& AName, const TSignalStats& ASt,
+                            std::size_t ANameWidth = StatsNameWidth);
 // "borne basse - 1,5 ATR en seance": where the default setting places its stop.
 std::string DefaultStopText();
 // Header and one line per stop; AStats[i] belongs to AStops[i] (extra entries of the longer

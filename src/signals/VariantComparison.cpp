@@ -23,10 +23,15 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
     // Built once: the zone analysis of every bar is the costly part and is the same for all.
     const std::vector<TSRResult> history =
         TEntrySignalDetector::BuildZoneHistory(ASeries, ASRParams, AFromIndex, 0);
+    std::vector<std::string> variantNames;
+    for (const TSignalParams& variant : AVariants) {
+        variantNames.push_back(variant.Name);
+    }
+    const std::size_t width = NameColumnWidth(variantNames);
     std::vector<std::string> lines = {
         Format("Comparaison des reglages du signal (%s, periode affichee, stop = %s)",
                ASeries.Symbol(), DefaultStopText()),
-        StatsHeader()};
+        StatsHeader(width)};
 
     const std::vector<TEntrySignal> reference = BaselineSignals(ASeries, AFromIndex);
     std::vector<TConfidenceRow> confidence;
@@ -36,13 +41,14 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
     for (const TSignalParams& variant : AVariants) {
         const bool needsMarket = variant.RequireMarketUptrend || variant.RequireFavorablePhase;
         if (needsMarket && AMarket == nullptr) {
-            lines.push_back(Format("  %-28s indice de marche indisponible", variant.Name));
+            lines.push_back(
+                Format("  %s indice de marche indisponible", NameCell(variant.Name, width)));
             continue;
         }
         TEntrySignalDetector detector(variant, ASRParams);
         detector.SetMarket(AMarket);
         std::vector<TEntrySignal> signals = detector.Scan(ASeries, AAnalysis, AFromIndex, history);
-        lines.push_back(FormatStatsLine(variant.Name, Statistics(signals)));
+        lines.push_back(FormatStatsLine(variant.Name, Statistics(signals), width));
         confidence.push_back(
             CompareWithReference(variant.Name, signals, reference,
                                  ConfidenceSeed(1, static_cast<int>(&variant - AVariants.data()))));
@@ -51,7 +57,7 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
     }
     const std::vector<TEntrySignal> none;
     const std::vector<TEntrySignal>& defaultSignals = compared.empty() ? none : compared.front();
-    lines.push_back(FormatStatsLine("Reference : chaque seance", Statistics(reference)));
+    lines.push_back(FormatStatsLine("Reference : chaque seance", Statistics(reference), width));
 
     std::vector<TSignalStats> stopStats;
     for (const TStopConfig& stop : StandardStops()) {

@@ -43,6 +43,9 @@ private:
     QFont FFont;
 };
 
+// What is left above the picture's first panel once its title band is out of sight.
+constexpr int PictureTopMargin = 8;
+
 QPushButton* NewSavePngButton(QWidget* AOwner, const QString& AName, const QString& AToolTip) {
     auto* button = new QPushButton(QStringLiteral("Enregistrer en PNG..."), AOwner);
     button->setObjectName(AName);
@@ -66,6 +69,11 @@ TBacktestResultsForm::TBacktestResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt
     FConclusion->setContentsMargins(8, 8, 8, 0);
     FConclusion->setStyleSheet(QStringLiteral("font-weight: bold"));
     parts.Column->insertWidget(0, FConclusion);
+    FTitle = new QLabel(this);
+    FTitle->setObjectName(QStringLiteral("title"));
+    FTitle->setWordWrap(true);
+    FTitle->setContentsMargins(8, 4, 8, 0);
+    parts.Column->insertWidget(1, FTitle);
     FSavePng = NewSavePngButton(this, QStringLiteral("savePng"),
                                 QStringLiteral("Enregistre le graphique du backtest en image PNG "
                                                "de 1600 x 1000"));
@@ -79,7 +87,19 @@ TBacktestResultsForm::TBacktestResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt
 
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("pages"));
-    FPicture = new TPictureView<TBacktestFigures>(FPages, FFigures, DrawBacktestPicture);
+    FPicture = new TPictureView<TBacktestFigures>(
+        FPages, FFigures,
+        [](QPainter& APainter, const TBacktestFigures& AFigures, int AWidth, int AHeight,
+           const QFont& AFont) {
+            // The conclusion and the title head the window, wrapped to its width; the picture,
+            // which would cut them at its width, is drawn with its title band out of sight.
+            TBacktestFigures shown = AFigures;
+            shown.Conclusion.clear();
+            shown.Title.clear();
+            const int band = BacktestPanelsOf(AWidth, AHeight).Years.Top - PictureTopMargin;
+            APainter.translate(0, -band);
+            DrawBacktestPicture(APainter, shown, AWidth, AHeight + band, AFont);
+        });
     FPicture->setObjectName(QStringLiteral("picture"));
     FPages->addTab(FPicture, QStringLiteral("&Backtest"));
 
@@ -113,6 +133,8 @@ void TBacktestResultsForm::SetResults(const TBacktestFigures& AFigures,
                                       : QStringLiteral("Detail : ") + FCsvFile);
     FConclusion->setText(ToQ(AFigures.Conclusion));
     FConclusion->setVisible(!AFigures.Conclusion.empty());
+    FTitle->setText(ToQ(AFigures.Title));
+    FTitle->setVisible(!AFigures.Title.empty());
     FPicture->update();
     FPortfolioPicture->update();
 }
@@ -136,15 +158,13 @@ void TBacktestResultsForm::SavePortfolioPngClick() {
 
 void TBacktestResultsForm::SavePicture(const std::string& ASuffix,
                                        const std::function<void(const std::string&)>& ASave) {
-    std::filesystem::path proposed =
-        DocumentsDir() / Format("backtest_%s%s",
-                                FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings()),
-                                ASuffix);
+    // The picture is named after the run's detail file, which holds the run's day and time.
+    std::string name = Format(
+        "backtest_%s%s", FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings()), ASuffix);
     if (!FCsvFile.isEmpty()) {
-        const std::filesystem::path csv(FromQ(FCsvFile));
-        proposed = csv.parent_path() / (csv.stem().string() + ASuffix);
+        name = std::filesystem::path(FromQ(FCsvFile)).stem().string() + ASuffix;
     }
-    const QString fileName = AskPngFileName(this, proposed);
+    const QString fileName = AskPngFileName(this, name);
     if (fileName.isEmpty()) {
         return;
     }

@@ -60,6 +60,7 @@ private:
     QWidget* FPortfolioPicture = nullptr;
     QLabel* FInfo = nullptr;
     QLabel* FConclusion = nullptr;
+    QLabel* FTitle = nullptr;
     QPushButton* FSavePng = nullptr;
     QPushButton* FOpenCsv = nullptr;
 };

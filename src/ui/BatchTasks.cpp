@@ -38,6 +38,7 @@ TBacktestOutcome RunBacktestTask(const TBatchSnapshot& ASnapshot, const TBatchFe
         TBacktestRunner runner(ASnapshot.Symbols, StandardVariants());
         runner.SetYears(ASnapshot.Years);
         runner.SetSizing(ASnapshot.Sizing);
+        runner.SetUseStore(ASnapshot.UseStore);
         if (ASnapshot.DelayMs >= 0) {
             runner.SetDelayMs(ASnapshot.DelayMs);
         }
@@ -61,6 +62,7 @@ TScanOutcome RunScanTask(const TBatchSnapshot& ASnapshot, const TBatchFeedback& 
     try {
         TDailyScanner scanner(ASnapshot.Symbols);
         scanner.SetSizing(ASnapshot.Sizing);
+        scanner.SetUseStore(ASnapshot.UseStore);
         if (ASnapshot.DelayMs >= 0) {
             scanner.SetDelayMs(ASnapshot.DelayMs);
         }

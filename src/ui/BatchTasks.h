@@ -18,8 +18,9 @@ namespace cotalys {
 struct TBatchSnapshot {
     TSizingParams Sizing;
     std::vector<std::string> Symbols;
-    int Years = 1;     // backtest only
-    int DelayMs = -1;  // pause between symbols; negative keeps the run's own
+    int Years = 1;         // backtest only
+    int DelayMs = -1;      // pause between symbols; negative keeps the run's own
+    bool UseStore = true;  // through the local price store
     std::shared_ptr<const std::atomic<bool>> Cancel;
 };
 

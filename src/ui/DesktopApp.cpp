@@ -10,7 +10,7 @@
 
 namespace cotalys {
 
-int RunDesktop(int argc, char** argv) {
+int RunDesktopApp(int argc, char** argv, const TDesktopOptions& AOptions) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cotalys"));
     // The platform adds the display name to every window title that does not end with it.
@@ -20,7 +20,12 @@ int RunDesktop(int argc, char** argv) {
     InstallFrenchQtTexts(&application);
     InstallFontSubstitutes();
     TMainForm window;
+    window.SetBatchDelayMs(AOptions.BatchDelayMs);
+    window.SetUseStore(AOptions.UseStore);
     window.show();
+    if (!AOptions.Symbol.empty()) {
+        window.OpenSymbol(AOptions.Symbol);
+    }
     return QApplication::exec();
 }
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -26,11 +26,13 @@
 #include "backtest/Backtest.h"
 #include "chart/ChartView.h"
 #include "ui/Captions.h"
+#include "ui/DateBox.h"
 #include "ui/FocusMark.h"
 #include "ui/MessageBox.h"
 #include "ui/PngSaveDialog.h"
 #include "ui/PositionsForm.h"
 #include "ui/ScannerResultsForm.h"
+#include "ui/ScreenFit.h"
 #include "ui/SizingSettingsForm.h"
 #include "ui/TopStripLayout.h"
 #include "ui/UiText.h"
@@ -88,8 +90,10 @@ TMainForm::TMainForm(QWidget* AOwner) : QMainWindow(AOwner) {
     BuildMenus();
     SetUpKeyboard();
     RestoreState();
-    // The empty first chart says what to do.
+    FitToScreen(this);
+    // The empty first chart says what to do, and the symbol box takes what is typed.
     FChart->ClearData(EmptyChartHint);
+    FEditSymbol->setFocus();
     NoteScheduledScan();
     FUIReady = true;
     FTopPanel->installEventFilter(this);
@@ -154,22 +158,17 @@ void TMainForm::BuildTopStrip() {
     FEditSymbol->setObjectName(QStringLiteral("symbol"));
     FEditSymbol->setGeometry(60, 10, 100, 23);
     FLblEndDate = AddLabel(strip, EndDateCaption, 164, 14);
-    FEditEndDate = new QDateEdit(strip);
+    FEditEndDate = new TDateBox(strip);
     FEditEndDate->setObjectName(QStringLiteral("endDate"));
-    FEditEndDate->setLocale(QLocale(QLocale::French, QLocale::France));
-    FEditEndDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    FEditEndDate->setCalendarPopup(true);
     FEditEndDate->setToolTip(
         QStringLiteral("Dernier jour charge : aujourd'hui, ou un jour passe a revoir"));
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(Today(), year, month, day);
-    FEditEndDate->setMaximumDate(QDate(year, month, day));
-    FEditEndDate->setDate(QDate(year, month, day));
+    FEndDateToday = ToQDate(Today());
+    FEditEndDate->SetDate(FEndDateToday);
+    FEditEndDate->SetCalendarMaximum(FEndDateToday);
     FLblSource = AddLabel(strip, SourceCaption, 172, 14);
     FComboSource = AddList(strip, SourceCaptions, 0, QRect(216, 10, 170, 23));
     FComboSource->setObjectName(QStringLiteral("source"));
+    FLocationSource = FComboSource->currentIndex();
     connect(FComboSource, &QComboBox::currentIndexChanged, this, &TMainForm::SourceChange);
     FEditLocation = new QLineEdit(strip);
     FEditLocation->setObjectName(QStringLiteral("location"));
@@ -230,8 +229,9 @@ void TMainForm::LayoutTopPanel() {
                                       ? layout.ControlHeight
                                       : control->sizeHint().height();
         const TStripSlot& slot = layout.Slot(item);
-        control->setGeometry(slot.Left, (layout.StripHeight - controlHeight) / 2, slot.Width,
-                             controlHeight);
+        control->setGeometry(slot.Left,
+                             layout.RowTop(slot.Row) + (layout.ControlHeight - controlHeight) / 2,
+                             slot.Width, controlHeight);
     }
 }
 
@@ -253,6 +253,11 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TMainForm::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
+    if (!AEvent->spontaneous() && !FShownOnce) {
+        FShownOnce = true;
+        // The frame is known once shown: the title bar too must be on the screen.
+        FitToScreen(this);
+    }
     if (QWindow* window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, &TMainForm::LayoutTopPanel,
                 Qt::UniqueConnection);
@@ -336,10 +341,9 @@ void TMainForm::ExportClick() {
     if (!FReview) {
         return;
     }
-    const QString fileName = AskPngFileName(
-        this,
-        DocumentsDir() / Format("%s_%s.png", FReview->Series().Symbol(),
-                                FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings())));
+    const QString fileName =
+        AskPngFileName(this, Format("%s_%s.png", FReview->Series().Symbol(),
+                                    FormatDateTime("yyyymmdd", Today(), DefaultFormatSettings())));
     if (fileName.isEmpty()) {
         return;
     }

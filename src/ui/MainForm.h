@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +20,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,6 +30,7 @@ class QSplitter;
 namespace cotalys {
 
 class TBacktestResultsForm;
+class TDateBox;
 class TFocusMark;
 class TPositionsForm;
 class TScannerResultsForm;
@@ -89,6 +91,9 @@ public:
     void SetSymbolListFile(const std::filesystem::path& AFileName) { FSymbolListFile = AFileName; }
     // Pause between two symbols of a batch run in milliseconds; negative keeps the run's own.
     void SetBatchDelayMs(int AValue) { FBatchDelayMs = AValue; }
+    // Loads and batch runs through the local price store (the default), or straight to the
+    // quote service.
+    void SetUseStore(bool AValue) { FUseStore = AValue; }
 
     // True while a load, a backtest or a scan runs.
     bool Busy() const { return FBusy; }
@@ -133,9 +138,12 @@ private:
     void SetUpKeyboard();
     void UpdateActions();
     void RestoreState();
-    void SaveState() const;
-    // The end date of the next load, today's when the box shows the last day it allowed.
+    void SaveState();
+    // The end date of the next load: the day typed, today's when the box showed the day it took
+    // for today (a window left open past midnight moves on with the calendar).
     TDateTime EndDate();
+    // Why the end date cannot be loaded (no date, a future day), or empty.
+    QString EndDateError() const;
     QString PickPriceFile();
     void LayoutTopPanel();
     void SetStatus(const QString& AText);
@@ -172,9 +180,14 @@ private:
     QLabel* FLblSource = nullptr;
     QLineEdit* FEditSymbol = nullptr;
     QLabel* FLblEndDate = nullptr;
-    QDateEdit* FEditEndDate = nullptr;
+    TDateBox* FEditEndDate = nullptr;
+    // The day the end date box took for today when it last looked at the clock.
+    QDate FEndDateToday;
     QComboBox* FComboSource = nullptr;
     QLineEdit* FEditLocation = nullptr;
+    // The location box's text for each source, and the source whose text it shows.
+    std::array<QString, 3> FLocations;
+    int FLocationSource = -1;
     QPushButton* FBtnBrowse = nullptr;
     QPushButton* FBtnLoad = nullptr;
     QPushButton* FBtnExport = nullptr;
@@ -206,6 +219,7 @@ private:
     bool FBusy = false;
     bool FLoading = false;
     bool FUIReady = false;
+    bool FShownOnce = false;
     bool FBusyCursor = false;
     bool FBacktestRunning = false;
     bool FScanRunning = false;
@@ -217,6 +231,7 @@ private:
     std::uint64_t FLoadJob = 0;
     std::filesystem::path FSymbolListFile;
     int FBatchDelayMs = -1;
+    bool FUseStore = true;
 };
 
 }  // namespace cotalys

@@ -12,6 +12,7 @@
 
 #include "chart/ChartView.h"
 #include "core/Core.h"
+#include "ui/DateBox.h"
 #include "ui/FocusMark.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"
@@ -34,6 +35,8 @@ const QString GeometryKey = QStringLiteral("fenetre/geometrie");
 const QString SplitterKey = QStringLiteral("fenetre/separateur");
 const QString SymbolKey = QStringLiteral("demande/symbole");
 const QString SourceKey = QStringLiteral("demande/source");
+// One location per source; a state written before kept only the shown source's.
+const QString LocationsKey = QStringLiteral("demande/emplacements");
 const QString LocationKey = QStringLiteral("demande/emplacement");
 
 }  // namespace
@@ -131,20 +134,32 @@ void TMainForm::RestoreState() {
         FEditSymbol->setText(state.value(SymbolKey).toString());
     }
     const int source = state.value(SourceKey, 0).toInt();
-    if (source >= 0 && source < FComboSource->count()) {
-        FComboSource->setCurrentIndex(source);
+    if (source < 0 || source >= FComboSource->count()) {
+        return;
     }
-    FEditLocation->setText(state.value(LocationKey).toString());
+    const QStringList locations = state.value(LocationsKey).toStringList();
+    for (std::size_t i = 0; i < FLocations.size(); ++i) {
+        FLocations[i] = locations.value(static_cast<qsizetype>(i));
+    }
+    if (!state.contains(LocationsKey)) {
+        FLocations[static_cast<std::size_t>(source)] = state.value(LocationKey).toString();
+    }
+    FEditLocation->setText(FLocations[static_cast<std::size_t>(FLocationSource)]);
+    FComboSource->setCurrentIndex(source);
 }
 
-void TMainForm::SaveState() const {
+void TMainForm::SaveState() {
     // A state that cannot be written costs only the next start's layout: nothing is reported.
     QSettings state(WindowStateFile(), QSettings::IniFormat);
     state.setValue(GeometryKey, saveGeometry());
     state.setValue(SplitterKey, FSplitter->saveState());
     state.setValue(SymbolKey, FEditSymbol->text());
     state.setValue(SourceKey, FComboSource->currentIndex());
-    state.setValue(LocationKey, FEditLocation->text());
+    if (FLocationSource >= 0 && FLocationSource < static_cast<int>(FLocations.size())) {
+        FLocations[static_cast<std::size_t>(FLocationSource)] = FEditLocation->text();
+    }
+    state.setValue(LocationsKey, QStringList(FLocations.begin(), FLocations.end()));
+    state.remove(LocationKey);
 }
 
 }  // namespace cotalys

@@ -1,7 +1,6 @@
-#include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,17 +8,28 @@
 #include <QTextBlock>
 
 #include "chart/ChartView.h"
+#include "positions/Positions.h"
 #include "ui/BackgroundTask.h"
 #include "ui/Captions.h"
+#include "ui/DateBox.h"
 #include "ui/FileFilter.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBox.h"
 #include "ui/UiText.h"
+#include "ui/WindowState.h"
 
 namespace cotalys {
 
 void TMainForm::SourceChange() {
     const int source = FComboSource->currentIndex();
+    // Each source keeps its own location: a file's path is no fallback URL.
+    if (FLocationSource >= 0 && FLocationSource < static_cast<int>(FLocations.size())) {
+        FLocations[static_cast<std::size_t>(FLocationSource)] = FEditLocation->text();
+    }
+    FLocationSource = source;
+    if (source >= 0 && source < static_cast<int>(FLocations.size())) {
+        FEditLocation->setText(FLocations[static_cast<std::size_t>(source)]);
+    }
     FBtnBrowse->setEnabled(source == static_cast<int>(TSourceKind::skLocalFile));
     switch (source) {
         case static_cast<int>(TSourceKind::skQuoteService):
@@ -48,10 +58,13 @@ QString TMainForm::PickPriceFile() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QtFileFilter(PriceFileFilter));
+    dialog.setDirectory(ToQ(LastFolder(TFileFolder::ffPriceFiles).string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    const QString file = dialog.selectedFiles().constFirst();
+    RememberFolder(TFileFolder::ffPriceFiles, file);
+    return file;
 }
 
 void TMainForm::BrowseClick() {
@@ -71,27 +84,48 @@ void TMainForm::OpenFileClick() {
     }
     FComboSource->setCurrentIndex(static_cast<int>(TSourceKind::skLocalFile));
     FEditLocation->setText(file);
+    // The symbol typed for another load is not this file's: a file named after its symbol
+    // ("BN.PA.csv") gives it, any other gives its own name.
+    const QFileInfo info(file);
+    const QString symbol = info.completeBaseName().toUpper();
+    const bool named = symbol.contains(QLatin1Char('.')) && IsSymbolForm(FromQ(symbol));
+    FEditSymbol->setText(named ? symbol : info.fileName());
     LoadClick();
 }
 
 TDateTime TMainForm::EndDate() {
-    // A window left open past midnight: "today" moves on, a past day chosen by hand stays.
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(Today(), year, month, day);
-    const QDate today(year, month, day);
-    const bool followsToday = FEditEndDate->date() == FEditEndDate->maximumDate();
-    FEditEndDate->setMaximumDate(today);
-    if (followsToday) {
-        FEditEndDate->setDate(today);
+    const QDate today = ToQDate(Today());
+    if (FEditEndDate->Date() == FEndDateToday) {
+        FEditEndDate->SetDate(today);
     }
-    const QDate date = FEditEndDate->date();
-    return EncodeDate(date.year(), date.month(), date.day());
+    FEndDateToday = today;
+    FEditEndDate->SetCalendarMaximum(today);
+    return FromQDate(FEditEndDate->Date());
+}
+
+QString TMainForm::EndDateError() const {
+    const QString typed = FEditEndDate->text().trimmed();
+    const QDate day = FEditEndDate->Date();
+    if (!day.isValid()) {
+        return QStringLiteral("Date de fin invalide : ") + typed +
+               QStringLiteral(" (attendu JJ/MM/AAAA)");
+    }
+    const QDate today = ToQDate(Today());
+    if (day > today) {
+        return QStringLiteral("Date de fin dans le futur : ") + typed +
+               QStringLiteral("\nChoisir aujourd'hui, ") +
+               today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", ou un jour passe");
+    }
+    return {};
 }
 
 void TMainForm::LoadClick() {
     if (FBusy) {
+        return;
+    }
+    if (const QString error = EndDateError(); !error.isEmpty()) {
+        Log("Configuration : " + FromQ(error.section(QLatin1Char('\n'), 0, 0)));
+        ShowMessage(this, TMessageKind::mkWarning, error);
         return;
     }
     TLoadRequest request;
@@ -100,6 +134,7 @@ void TMainForm::LoadClick() {
         request = TLoadRequest::For(FromQ(FEditSymbol->text()),
                                     SourceKindAt(FComboSource->currentIndex()),
                                     FromQ(FEditLocation->text()), EndDate());
+        request.UseStore = FUseStore;
         provider = BuildProvider(request);
     } catch (const std::exception& e) {
         Log(std::string("Configuration : ") + e.what());
@@ -107,9 +142,10 @@ void TMainForm::LoadClick() {
         return;
     }
     Log(request.StartLine(*provider));
-    // Disabling the symbol box moves the focus on; it comes back when the load ends.
-    QWidget* focus = QApplication::focusWidget();
-    FFocusBeforeLoad = focus != nullptr && isAncestorOf(focus) ? focus : nullptr;
+    // Disabling the symbol box moves the focus on; it comes back when the load ends. The
+    // window's own focus counts even while another window is active (a load started as the
+    // window opens).
+    FFocusBeforeLoad = focusWidget();
     FLoading = true;
     FBtnLoad->setText(StopCaption);
     SetBusy(true);
@@ -225,7 +261,7 @@ void TMainForm::OpenSymbol(const std::string& ASymbol) {
     }
     FEditSymbol->setText(ToQ(ASymbol));
     // The scan judged today, so the chart it opens ends today.
-    FEditEndDate->setDate(FEditEndDate->maximumDate());
+    FEditEndDate->SetDate(ToQDate(Today()));
     FComboSource->setCurrentIndex(static_cast<int>(TSourceKind::skQuoteService));
     SourceChange();
     show();

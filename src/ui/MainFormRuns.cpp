@@ -98,6 +98,7 @@ void TMainForm::BacktestClick() {
         Log(std::string("Backtest : ") + e.what());
         return;
     }
+    snapshot.UseStore = FUseStore;
     snapshot.Years = YearsChoices[static_cast<std::size_t>(
         std::clamp(FComboYears->currentIndex(), 0, static_cast<int>(YearsChoices.size()) - 1))];
     snapshot.DelayMs = FBatchDelayMs;
@@ -158,6 +159,7 @@ void TMainForm::ScanClick() {
         return;
     }
     snapshot.DelayMs = FBatchDelayMs;
+    snapshot.UseStore = FUseStore;
     Log(Format("Scanner du jour lance sur %d titre(s)...", snapshot.Symbols.size()));
     Log("Taille de position : " + FSizing.Summary());
 

@@ -4,20 +4,23 @@
 
 #include "ui/FileFilter.h"
 #include "ui/UiText.h"
+#include "ui/WindowState.h"
 
 namespace cotalys {
 
-QString AskPngFileName(QWidget* AParent, const std::filesystem::path& AProposed) {
+QString AskPngFileName(QWidget* AParent, const std::string& AName) {
     QFileDialog dialog(AParent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QtFileFilter(PngFileFilter));
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.setDirectory(ToQ(AProposed.parent_path().string()));
-    dialog.selectFile(ToQ(AProposed.filename().string()));
+    dialog.setDirectory(ToQ(LastFolder(TFileFolder::ffPictures).string()));
+    dialog.selectFile(ToQ(AName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    const QString file = dialog.selectedFiles().constFirst();
+    RememberFolder(TFileFolder::ffPictures, file);
+    return file;
 }
 
 }  // namespace cotalys

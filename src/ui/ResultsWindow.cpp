@@ -1,13 +1,15 @@
 #include "ui/ResultsWindow.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
-#include <QUrl>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 
 namespace cotalys {
 
@@ -15,9 +17,13 @@ void CentreOnOwner(QWidget* AWindow, const QWidget* AOwner) {
     if (AOwner != nullptr) {
         AWindow->move(AOwner->geometry().center() - AWindow->rect().center());
     }
+    FitToScreen(AWindow);
 }
 
 TResultsLayout BuildResultsLayout(QWidget* AWindow) {
+    // Escape closes a results window as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), AWindow);
+    QObject::connect(close, &QShortcut::activated, AWindow, &QWidget::close);
     auto* column = new QVBoxLayout(AWindow);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -41,10 +47,32 @@ QPushButton* NewOpenCsvButton(QWidget* AParent, const QString& AToolTip) {
 }
 
 void OpenWithDesktop(QWidget* AParent, const QString& AFile) {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(AFile))) {
-        ShowMessage(AParent, TMessageKind::mkWarning,
-                    QStringLiteral("Ouverture impossible : ") + AFile);
-    }
+    // The desktop's opener says only once it has run whether an application took the file, so it
+    // is watched rather than started and forgotten. It has no parent: closing the window must not
+    // end the application it started.
+    auto* opener = new QProcess;
+    const QPointer<QWidget> parent(AParent);
+    const auto fail = [parent, AFile]() {
+        if (parent) {
+            ShowMessage(parent, TMessageKind::mkWarning,
+                        QStringLiteral("Aucune application n'a ouvert le fichier :\n") + AFile);
+        }
+    };
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, fail](int AExitCode, QProcess::ExitStatus AStatus) {
+                         opener->deleteLater();
+                         if (AStatus != QProcess::NormalExit || AExitCode != 0) {
+                             fail();
+                         }
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, fail](QProcess::ProcessError AError) {
+                         if (AError == QProcess::FailedToStart) {
+                             opener->deleteLater();
+                             fail();
+                         }
+                     });
+    opener->start(QStringLiteral("xdg-open"), {AFile});
 }
 
 }  // namespace cotalys

@@ -69,8 +69,7 @@ const auto ScanColumns = std::to_array<TScanColumn>({
      [](const TScanRow& R) {
          return R.Status == TScanStatus::ssSignal ? Format("%d/4", R.Score) : std::string();
      }},
-    {"Quantite", true,
-     [](const TScanRow& R) { return R.Size.Valid ? Format("%d", R.Size.Shares) : "-"; }},
+    {"Quantite", true, [](const TScanRow& R) { return SizeText(R, "#,##0", R.Size.Shares); }},
     {"Montant", true, [](const TScanRow& R) { return SizeText(R, "#,##0", R.Size.Amount); }},
     {"% capital", true,
      [](const TScanRow& R) { return SizeText(R, "0.0", R.Size.PctOfCapital, " %"); }},

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -112,9 +111,6 @@ TScannerResultsForm::TScannerResultsForm(QWidget* AOwner) : QWidget(AOwner, Qt::
     connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TScannerResultsForm::UpdateAddButton);
     UpdateAddButton();
-
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TScannerResultsForm::SetRows(const std::vector<TScanRow>& ARows, const std::string& ACsvFile,

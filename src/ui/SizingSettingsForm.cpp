@@ -257,7 +257,7 @@ void TSizingSettingsForm::UpdatePreview() {
         const TPositionSize size = ComputePositionSize(params, 100, 95, "BN.PA");
         FPreview->setText(ToQ(
             "Exemple, titre soumis a la TTF, entree 100 EUR et stop 95 EUR : " + size.Describe() +
-            Format(" Frais aller-retour : %s EUR.",
+            Format(". Frais aller-retour : %s EUR.",
                    FormatFloat("0.00", size.Fees, FrenchFormatSettings()))));
     } catch (const EFinanceError& e) {
         FPreview->setText(ToQ(e.Message()));

@@ -26,8 +26,9 @@ enum class TStripItem {
 
 inline constexpr int StripItemCount = 14;
 
-// Horizontal place of one control.
+// Place of one control: its row, from 0 at the top, and its span in that row.
 struct TStripSlot {
+    int Row = 0;
     int Left = 0;
     int Width = 0;
 };
@@ -37,17 +38,21 @@ struct TStripSlot {
 struct TTopStripLayout {
     int Gap = 0;            // half the width of "M", at least 4
     int ControlHeight = 0;  // edit boxes and buttons
-    int StripHeight = 0;    // ControlHeight plus a gap above and below
+    int Rows = 1;
+    int StripHeight = 0;  // each row's ControlHeight with a gap above and below it
     std::array<TStripSlot, StripItemCount> Slots;
 
     const TStripSlot& Slot(TStripItem AItem) const { return Slots[static_cast<int>(AItem)]; }
+    // The top of row ARow in the strip.
+    int RowTop(int ARow) const { return Gap + ARow * (ControlHeight + Gap); }
     // True for the controls whose height follows ControlHeight (not labels or lists; the end
     // date box is an edit box).
     static bool TakesControlHeight(TStripItem AItem);
 };
 
-// Lays the strip out from left to right: the location box takes the spare width, never less
-// than twelve "W"; when even that does not fit, the row overflows on the right.
+// Lays the strip out from left to right, a label always beside its control and the period beside
+// the backtest button; what the width cannot hold goes to a next row, so no control is ever cut.
+// The location box takes the spare width of its row, never less than twelve "W".
 TTopStripLayout LayoutTopStrip(const QFontMetrics& AMetrics, int AClientWidth);
 
 }  // namespace cotalys

@@ -99,9 +99,9 @@ TEST_F(BacktestReportTest, SectionsComeInOrder) {
               "par defaut = borne basse - 1,5 ATR en seance (INTERROMPU)");
     test::ExpectInOrder(
         report,
-        {StatsHeader() + "\r\n",
-         FormatStatsLine("RSI obligatoire (defaut)", Statistics({})) + "\r\n",
-         FormatStatsLine("Reference : chaque seance", Statistics({})) + "\r\n",
+        {StatsHeader(32) + "\r\n",
+         FormatStatsLine("RSI obligatoire (defaut)", Statistics({}), 32) + "\r\n",
+         FormatStatsLine("Reference : chaque seance", Statistics({}), 32) + "\r\n",
          "Comparaison des stops (signaux du reglage RSI obligatoire (defaut))\r\n",
          "Resultats par gain/risque au jour du signal (reglage RSI obligatoire (defaut), stop "
          "borne basse - 1,5 ATR en seance)\r\n",
@@ -118,7 +118,8 @@ TEST_F(BacktestReportTest, SectionsComeInOrder) {
          "Resultats par ecart au plus haut sur un an (reglage RSI obligatoire (defaut), chaque "
          "tranche comparee a la reference de la meme tranche)\r\n",
          "Par annee (signaux dates de l'annee, resultat sans stop)\r\n"
-         "  Annee  Reglage                      Sig.     +10 s.     +20 s.  Gagnants 20 s.\r\n",
+         "  Annee  Reglage                          Sig.     +10 s.     +20 s.  Gagnants "
+         "20 s.\r\n",
          "  2020   RSI obligatoire (defaut)", "  2021   Reference",
          "  Titres ignores (2) : XX.PA : 119 seances seulement | YY.PA : HTTP 404\r\n"});
     EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
@@ -141,7 +142,7 @@ TEST_F(BacktestReportTest, FeeLinesShowOnlyPlansWithSizedSignals) {
 TEST_F(BacktestReportTest, WithoutIndexMarketSettingsAreUnavailable) {
     const std::string report = Report();
     for (const char* name : {"RSI oblig. + marche > MM50", "RSI oblig. + phase CAC favorable"}) {
-        EXPECT_NE(report.find(Format("  %-28s indice indisponible\r\n", name)), std::string::npos)
+        EXPECT_NE(report.find(Format("  %-32s indice indisponible\r\n", name)), std::string::npos)
             << name;
         // Nor in the per-year table.
         EXPECT_EQ(report.find(std::string("   ") + name), std::string::npos) << name;
@@ -159,14 +160,18 @@ TEST_F(BacktestReportTest, PerYearTableCoversEveryCalendarYearOfThePeriod) {
     const std::string report = Report();
     test::ExpectInOrder(
         report,
-        {"  2020   RSI obligatoire (defaut)         1     +2,0 %     +4,0 %  1/1 (100 %)     \r\n",
-         "  2020   RSI oblig. + marche > MM50       0          -          -  -               \r\n",
-         // A name longer than its column keeps every figure.
+        // The name column is as wide as the longest name: every figure stays in its column.
+        {"  2020   RSI obligatoire (defaut)             1     +2,0 %     +4,0 %  1/1 (100 %)     "
+         "\r\n",
+         "  2020   RSI oblig. + marche > MM50           0          -          -  -               "
+         "\r\n",
          "  2020   RSI oblig. + phase CAC favorable     0          -          -  -               "
          "\r\n",
-         "  2020   Reference                        1     +1,0 %     -2,0 %  0/1 (0 %)       \r\n",
-         "  2021   RSI obligatoire (defaut)         0          -          -  -               \r\n",
-         "  2021   Reference                        1          -          -  -               "
+         "  2020   Reference                            1     +1,0 %     -2,0 %  0/1 (0 %)       "
+         "\r\n",
+         "  2021   RSI obligatoire (defaut)             0          -          -  -               "
+         "\r\n",
+         "  2021   Reference                            1          -          -  -               "
          "\r\n"});
 }
 
@@ -195,12 +200,12 @@ TEST_F(BacktestReportTest, VerdictsCountTheSettingsAndStopsTried) {
     EXPECT_EQ(report.substr(second, report.find("\r\n", second) + 2 - second),
               "Le reglage RSI obligatoire (defaut) fait mieux que la reference, meme apres 8 "
               "essais.\r\n");
-    EXPECT_EQ(report.find(StatsHeader()), report.find("\r\n", second) + 2);
+    EXPECT_EQ(report.find(StatsHeader(32)), report.find("\r\n", second) + 2);
     test::ExpectInOrder(
         report,
         {"Ecart a la reference (IC 95 %, reechantillonnage par mois)\r\n",
          "Verdicts tenant compte des 8 reglages essayes (seuil du plus grand ecart standardise : ",
-         "  Reglage                      Ecart/ET  Verdict\r\n", "  RSI obligatoire (defaut)  ",
+         "  Reglage                          Ecart/ET  Verdict\r\n", "  RSI obligatoire (defaut)  ",
          "  mieux, meme apres 8 essais\r\n", "  Ancien reglage 3/4  ", "  indecis\r\n",
          "Comparaison des stops (signaux du reglage RSI obligatoire (defaut))\r\n",
          "Ecart des stops a la reference (IC 95 %, meme tirage de mois pour tous), tenant compte "

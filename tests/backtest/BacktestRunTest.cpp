@@ -47,7 +47,7 @@ TEST(BacktestRun, ReportsEverySectionAndWritesTheDetailFile) {
         run.Report,
         {"Backtest sur 3 titre(s) analyse(s) sur 3, 1 an(s) : 22/02/2020 - 22/02/2021, stop par "
          "defaut = borne basse - 1,5 ATR en seance\r\n",
-         StatsHeader() + "\r\n", "  RSI obligatoire (defaut)", "  RSI oblig. + marche > MM50",
+         StatsHeader(32) + "\r\n", "  RSI obligatoire (defaut)", "  RSI oblig. + marche > MM50",
          "  Reference : chaque seance",
          "\r\nEcart a la reference (IC 95 %, reechantillonnage par mois)\r\n",
          "  RSI obligatoire (defaut)", "Comparaison des stops (signaux du reglage ",
@@ -111,7 +111,7 @@ TEST(BacktestRun, WithoutIndexTheMarketSettingsAreSkipped) {
     EXPECT_EQ(run.Progress[0].rfind("Indice ^FCHI indisponible, filtre de marche ignore : ", 0), 0u)
         << run.Progress[0];
     for (const char* name : {"RSI oblig. + marche > MM50", "RSI oblig. + phase CAC favorable"}) {
-        EXPECT_NE(run.Report.find(Format("  %-28s indice indisponible\r\n", name)),
+        EXPECT_NE(run.Report.find(Format("  %-32s indice indisponible\r\n", name)),
                   std::string::npos);
     }
     const std::vector<std::string> lines = test::CsvLinesOf(runner.CsvFileName());

@@ -118,7 +118,8 @@ TEST_F(CommandLineDocsTest, BashCompletesSubcommandsOptionsValuesAndSymbols) {
         {"cotalys positions add AI.PA --da", "--date"},
         {"cotalys schedule enable --t", "--time"},
         {"cotalys -",
-         "-h --help -V --version --as-of --quote-host --second-host --delay-ms --no-store"},
+         "-h --help -V --version --as-of --quote-host --second-host --delay-ms "
+         "--no-store --symbol"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Completed(script, c.Line), c.Offered) << c.Line;

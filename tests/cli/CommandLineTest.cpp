@@ -102,13 +102,16 @@ std::vector<std::string> Offline(std::vector<std::string> AArgs) {
     return AArgs;
 }
 
-TEST(CommandLine, HelpListsTheSubcommands) {
+TEST(CommandLine, HelpListsTheSubcommandsAndSaysThatNoneOpensTheWindow) {
     const TProcessResult result = RunProgram({"--help"});
     EXPECT_EQ(result.ExitCode, 0);
     for (const char* name :
-         {"analyse", "scan", "backtest", "serve-quotes", "--as-of", "--quote-host", "--delay-ms"}) {
+         {"Sans sous-commande, cotalys ouvre sa fenetre", "analyse", "scan", "backtest",
+          "serve-quotes", "--as-of", "--quote-host", "--delay-ms", "--symbol SYMBOLE"}) {
         EXPECT_NE(result.Out.find(name), std::string::npos) << name;
     }
+    // The window's own option is no option of a subcommand.
+    EXPECT_EQ(RunProgram({"scan", "--help"}).Out.find("--symbol "), std::string::npos);
 }
 
 TEST(CommandLine, EveryHelpIsInFrenchAndSaysWhatTheCommandNeedsAndLeaves) {
@@ -207,7 +210,7 @@ TEST(CommandLine, BadArgumentsExitWithCodeTwoAndAFrenchMessage) {
         {{"serve-quotes"}, "Arguments invalides : --data manquant\n"},
         {{"store"}, "Arguments invalides : sous-commande manquante\n"},
         {{"frobnicate", "--x"}, "Arguments invalides : argument(s) inattendu(s) : "},
-        {{"--as-of", "2021-02-22"}, "Sous-commande manquante"},
+        {{"scan", "--symbol", "AI.PA"}, "--symbol ne sert qu'a la fenetre, sans sous-commande\n"},
     };
     for (const auto& c : cases) {
         const TProcessResult result = RunProgram(c.Args);
@@ -349,7 +352,7 @@ TEST(CommandLine, AnalyseOfALocalFileWithoutIndex) {
         result.Out,
         {"Chargement OR.PA via Fichier OR.PA.csv (22/11/2019 -> 22/02/2021)\n",
          "Indice ^FCHI indisponible, filtre de marche ignore : ", "Signaux d'entree OR.PA",
-         "  RSI oblig. + marche > MM50   indice de marche indisponible"});
+         "  RSI oblig. + marche > MM50       indice de marche indisponible"});
 }
 
 TEST(CommandLine, AnalyseFailuresExitWithCodeOne) {
@@ -597,10 +600,14 @@ TEST(CommandLine, ACtrlCEndsTheDownloadAndTheRunWithExitCode130AfterItsReport) {
     setenv("COTALYS_DOCUMENTS_DIR", documents.Path().c_str(), 1);
     const test::TempDir lists;
     const auto symbols = lists.Write("cac40.txt", "AI.PA\nBNP.PA\n");
+    // A scan stopped before its first stock loaded writes no file and gives its data no day.
     const struct {
         const char* Command;
         const char* Report;
-    } cases[] = {{"scan", "Detail du scanner : "}, {"backtest", "Backtest sur 0 titre(s)"}};
+        const char* Error;
+    } cases[] = {{"scan", "Scanner du jour : 0 titre(s) | 0 signal(aux)",
+                  "Scanner : CSV non ecrit : scanner arrete avant le premier titre\n"},
+                 {"backtest", "Backtest sur 0 titre(s)", "arret demande"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Command);
         const test::SilentService service;
@@ -614,6 +621,7 @@ TEST(CommandLine, ACtrlCEndsTheDownloadAndTheRunWithExitCode130AfterItsReport) {
         EXPECT_EQ(result.ExitCode, 130) << result.Err;
         EXPECT_NE(result.Out.find(c.Report), std::string::npos) << result.Out;
         EXPECT_NE(result.Err.find("arret demande"), std::string::npos) << result.Err;
+        EXPECT_NE(result.Err.find(c.Error), std::string::npos) << result.Err;
     }
     unsetenv("COTALYS_DOCUMENTS_DIR");
 }
@@ -679,6 +687,11 @@ TEST(CommandLine, WithoutADisplayTheWindowPointsToTheCommandLine) {
               "La fenetre de Cotalys demande une session graphique, et aucun affichage n'est "
               "joignable (DISPLAY, WAYLAND_DISPLAY).\n"
               "Sans fenetre, la ligne de commande fait le meme travail : cotalys --help\n");
+    // Options without a subcommand open the window too.
+    const TProcessResult options =
+        RunProgram({"--as-of", "2021-02-22", "--quote-host", "http://127.0.0.1:1"}, noDisplay);
+    EXPECT_EQ(options.ExitCode, 2);
+    EXPECT_EQ(options.Err, result.Err);
     // A display that is named but cannot be reached.
     TEnvironment unreachable = noDisplay;
     unreachable.front().second = ":97";

@@ -42,6 +42,20 @@ TEST(LoadRequestTest, ErrorTextNamesTheKindOfFailure) {
     EXPECT_NE(other.find("runtime_error"), std::string::npos) << other;
 }
 
+TEST(LoadRequestTest, TheParisSuffixIsAdvisedOnlyToASymbolWithoutOne) {
+    const EResourceNotFound notFound("HTTP 404");
+    const std::pair<const char*, const char*> cases[] = {
+        {"RNO", "Les valeurs de Paris se terminent par .PA, par exemple RNO.PA"},
+        {"RNO.PA", ""},
+        {"^FCHI", ""},
+    };
+    for (const auto& [symbol, hint] : cases) {
+        const TLoadRequest request =
+            TLoadRequest::For(symbol, TSourceKind::skQuoteService, "", EncodeDate(2021, 2, 22));
+        EXPECT_EQ(LoadErrorHint(notFound, request), hint) << symbol;
+    }
+}
+
 TEST(LoadRequestTest, TheLocationIsTheFallbackPageOfTheQuoteServiceOnly) {
     const TDateTime today = EncodeDate(2021, 2, 22);
     const TLoadRequest service =

@@ -117,9 +117,11 @@ TEST(ScannerReport, WithoutCandidatesSaysSo) {
     EXPECT_EQ(TDailyScanner::FormatReport({none}), expected);
 }
 
-TEST(ScannerReport, OnlyErrorsDateTheDataOnDayZero) {
+TEST(ScannerReport, WithoutAStockLoadedTheDataHaveNoDay) {
+    EXPECT_EQ(TDailyScanner::FormatReport({}, true).substr(0, 40),
+              "Scanner du jour : 0 titre(s) | 0 signal(");
     const std::string report = TDailyScanner::FormatReport({ErrorRow("XX.PA", "hors ligne")});
-    EXPECT_EQ(report.substr(0, 51), "Scanner du jour : 1 titre(s), donnees au 30/12/1899");
+    EXPECT_EQ(report.substr(0, 40), "Scanner du jour : 1 titre(s) | 0 signal(");
     EXPECT_NE(report.find("\r\n  Erreurs :\r\n    XX.PA (hors ligne)\r\n  G/R"), std::string::npos);
 }
 

@@ -99,7 +99,7 @@ TEST(ScanRun, EvaluatesSortsSelectsAndWritesEveryRow) {
     EXPECT_EQ(test::CsvCellsOf(lines[8])[32], "119 seances seulement");
 }
 
-TEST(ScanRun, CancelledAfterTwoSymbolsStillSortsAndWrites) {
+TEST(ScanRun, CancelledAfterTwoSymbolsStillSortsAndWritesAFileNamedStopped) {
     const test::TOfflineQuotes quotes({"AI.PA", "BNP.PA", "OR.PA", "^FCHI"});
     TDailyScanner scanner({"AI.PA", "BNP.PA", "OR.PA"});
     int queries = 0;
@@ -110,14 +110,24 @@ TEST(ScanRun, CancelledAfterTwoSymbolsStillSortsAndWrites) {
     EXPECT_TRUE(scanner.Interrupted());
     const std::string report = TDailyScanner::FormatReport(scan.Rows, true);
     EXPECT_TRUE(report.substr(0, report.find("\r\n")).ends_with(" (INTERROMPU)")) << report;
+    const std::filesystem::path stopped = scanner.CsvFileName();
+    EXPECT_TRUE(stopped.filename().string().ends_with("_interrompu.csv")) << stopped;
+    // The latest results are never a stopped scan's.
+    EXPECT_EQ(LatestScanCsv(stopped.parent_path()), std::filesystem::path());
 
-    // A second scan in the same minute writes beside the first one.
-    const std::filesystem::path first = scanner.CsvFileName();
+    // A scan stopped before its first symbol leaves no file, and says why.
+    const TScan none = RunScan(scanner, [] { return true; });
+    EXPECT_TRUE(none.Rows.empty());
+    EXPECT_TRUE(scanner.CsvFileName().empty());
+    EXPECT_EQ(scanner.CsvError(), "scanner arrete avant le premier titre");
+
+    // A whole scan in the same minute writes beside the stopped one, and is the latest.
     RunScan(scanner);
     EXPECT_FALSE(scanner.Interrupted());
-    EXPECT_EQ(scanner.CsvFileName().filename(), first.stem().string() + "_2.csv");
-    EXPECT_EQ(test::CsvLinesOf(first).size(), 3u);
+    EXPECT_FALSE(scanner.CsvFileName().filename().string().ends_with("_interrompu.csv"));
+    EXPECT_EQ(test::CsvLinesOf(stopped).size(), 3u);
     EXPECT_EQ(test::CsvLinesOf(scanner.CsvFileName()).size(), 4u);
+    EXPECT_EQ(LatestScanCsv(stopped.parent_path()), scanner.CsvFileName());
 }
 
 TEST(ScanRun, ACsvThatCannotBeWrittenSaysWhy) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,16 @@ TEST_F(RealHistorySignals, CompareVariantsTableShape) {
     EXPECT_EQ(lines[0],
               "Comparaison des reglages du signal (RNO.PA, periode affichee, stop = borne basse - "
               "1,5 ATR en seance)");
-    EXPECT_EQ(lines[1], StatsHeader());
+    // The name column is as wide as the longest name, "RSI oblig. + < 10 % du plus haut": every
+    // count ends under "Sig.".
+    EXPECT_EQ(lines[1], StatsHeader(32));
+    const std::size_t countEnd = lines[1].find("Sig.") + 4;
     for (std::size_t v = 0; v < variants.size(); ++v) {
         EXPECT_TRUE(StartsWith(lines[2 + v], "  " + variants[v].Name)) << lines[2 + v];
         EXPECT_EQ(lines[2 + v].find("indisponible"), std::string::npos) << lines[2 + v];
+        EXPECT_NE(std::isdigit(static_cast<unsigned char>(lines[2 + v][countEnd])), 0)
+            << lines[2 + v];
+        EXPECT_EQ(lines[2 + v][countEnd + 1], ' ') << lines[2 + v];
     }
     EXPECT_TRUE(StartsWith(lines[12], "  Reference : chaque seance  ")) << lines[12];
     EXPECT_EQ(lines[13],
@@ -63,6 +70,7 @@ TEST_F(RealHistorySignals, CompareVariantsTableShape) {
     for (std::size_t v = 0; v < variants.size(); ++v) {
         const std::string& line = lines[27 + v];
         EXPECT_TRUE(StartsWith(line, "  " + variants[v].Name)) << line;
+        EXPECT_EQ(line.substr(0, countEnd + 2).find_last_not_of(' '), countEnd) << line;
         const bool verdict = line.ends_with(" mieux") || line.ends_with(" moins bien") ||
                              line.ends_with(" indecis") || line.ends_with(" trop peu");
         EXPECT_TRUE(verdict) << line;
@@ -84,7 +92,7 @@ TEST_F(RealHistorySignals, CompareVariantsTableShape) {
     const std::vector<std::string> alone = SplitLines(
         CompareVariants(FStock, analysis, FFirstVisible, TSRParams::Default(), variants, nullptr));
     ASSERT_EQ(alone.size(), lines.size() - 2);
-    EXPECT_EQ(alone[7], "  RSI oblig. + marche > MM50   indice de marche indisponible");
+    EXPECT_EQ(alone[7], "  RSI oblig. + marche > MM50       indice de marche indisponible");
     EXPECT_EQ(alone[11], "  RSI oblig. + phase CAC favorable indice de marche indisponible");
     for (std::size_t k = 0; k + 1 < alone.size(); ++k) {
         // The differences of the settings after the first one left out move up by one.

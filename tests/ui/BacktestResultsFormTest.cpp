@@ -1,6 +1,10 @@
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "chart/ChartView.h"
@@ -46,11 +50,20 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(results->windowTitle(), "Resultats du backtest");
     EXPECT_FALSE(results->isModal());
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->availableGeometry().contains(results->frameGeometry()));
     ASSERT_EQ(results->Figures().Years.size(), 2u);
     // Its first line is the report's conclusion.
     EXPECT_FALSE(results->Figures().Conclusion.empty());
     EXPECT_EQ(results->ConclusionText().toStdString(), results->Figures().Conclusion);
     EXPECT_TRUE(Form().LogText().contains(results->ConclusionText()));
+    // The conclusion and the run's title head the window, wrapped to its width rather than cut
+    // at the picture's.
+    auto* title = results->findChild<QLabel*>("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(), results->Figures().Title);
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_TRUE(results->findChild<QLabel*>("conclusion")->wordWrap());
     const QString info = results->InfoText();
     ASSERT_TRUE(info.startsWith("Detail : ")) << info.toStdString();
     const std::filesystem::path csv = info.mid(9).toStdString();
@@ -70,8 +83,9 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     QString proposed;
     test::OnNextFileDialog(target, proposed);
     results->findChild<QPushButton*>("savePng")->click();
+    // Pictures go to the documents at first, then where the last one went.
     EXPECT_EQ(proposed.toStdString(),
-              std::filesystem::path(csv).replace_extension(".png").string());
+              (FDocuments.Path() / (csv.stem().string() + ".png")).string());
     const QImage saved(QString::fromStdString(target.string()));
     EXPECT_EQ(saved.size(), QSize(1600, 1000));
     EXPECT_FALSE(saved.allGray());
@@ -89,7 +103,7 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     test::OnNextFileDialog(portfolioTarget, proposed);
     results->findChild<QPushButton*>("savePortfolioPng")->click();
     EXPECT_EQ(proposed.toStdString(),
-              (csv.parent_path() / (csv.stem().string() + "_portefeuille.png")).string());
+              (FFiles.Path() / (csv.stem().string() + "_portefeuille.png")).string());
     const QImage portfolio(QString::fromStdString(portfolioTarget.string()));
     EXPECT_EQ(portfolio.size(), QSize(1600, 1000));
     EXPECT_TRUE(HoldsColour(portfolio, PortfolioStrategyColor));
@@ -99,6 +113,29 @@ TEST_F(BacktestResultsFormTest, OpensAfterARunRedrawsAtItsSizeAndSavesItsPicture
     RunBacktestOf("AI.PA\n");
     EXPECT_EQ(Form().BacktestForm(), results);
     EXPECT_TRUE(results->InfoText().startsWith("Detail : "));
+}
+
+TEST_F(BacktestResultsFormTest, EscapeClosesItAndACsvNoApplicationOpensIsSaid) {
+    StartQuoteService();
+    RunBacktestOf("AI.PA\n");
+    TBacktestResultsForm* results = Form().BacktestForm();
+    ASSERT_NE(results, nullptr);
+    const QString csv = results->InfoText().mid(9);
+    // No desktop opener on the path: no application can open the file.
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path != nullptr ? path : "";
+    setenv("PATH", FFiles.Path().c_str(), 1);
+    results->findChild<QPushButton*>("openCsv")->click();
+    const bool said = test::WaitFor([this]() { return !Messages().empty(); });
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(Messages().back().Kind, TMessageKind::mkWarning);
+    EXPECT_EQ(Messages().back().Text, "Aucune application n'a ouvert le fichier :\n" + csv);
+
+    results->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(results));
+    QTest::keyClick(results, Qt::Key_Escape);
+    EXPECT_FALSE(results->isVisible());
 }
 
 TEST_F(BacktestResultsFormTest, NoWindowWhenNothingWasAnalysed) {

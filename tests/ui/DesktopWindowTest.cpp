@@ -1,21 +1,27 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 #include <QTextBlock>
 #include <QThreadPool>
 #include <QTranslator>
 
 #include "chart/ChartView.h"
+#include "store/Store.h"
+#include "ui/DateBox.h"
 #include "ui/FocusMark.h"
 #include "ui/MainFormFixture.h"
 #include "ui/QtTexts.h"
@@ -41,7 +47,7 @@ protected:
     }
 
     void SetEndDate(int AYear, int AMonth, int ADay) {
-        Child<QDateEdit>("endDate")->setDate(QDate(AYear, AMonth, ADay));
+        Child<TDateBox>("endDate")->SetDate(QDate(AYear, AMonth, ADay));
     }
 };
 
@@ -247,9 +253,8 @@ TEST_F(DesktopWindowTest, StopEndsALoadThatTheServerHoldsAndTheWindowCanClose) {
 
 TEST_F(DesktopWindowTest, EndDateBoundsTheLoadAsOfAPastDay) {
     StartQuoteService();
-    auto* end = Child<QDateEdit>("endDate");
-    EXPECT_EQ(end->date(), QDate(2021, 2, 22));
-    EXPECT_EQ(end->maximumDate(), QDate(2021, 2, 22));
+    auto* end = Child<TDateBox>("endDate");
+    EXPECT_EQ(end->Date(), QDate(2021, 2, 22));
     SetEndDate(2021, 1, 15);
     Load("AI.PA", 2, DataPath("demo/AI.PA.csv").string());
     ASSERT_TRUE(Messages().empty());
@@ -258,6 +263,158 @@ TEST_F(DesktopWindowTest, EndDateBoundsTheLoadAsOfAPastDay) {
               0);
     ASSERT_NE(Form().Series(), nullptr);
     EXPECT_EQ(Form().Series()->Last().Date, EncodeDate(2021, 1, 15));
+}
+
+TEST_F(DesktopWindowTest, ATypedEndDateIsKeptOrRefusedNeverMovedToAnotherDay) {
+    // On the 11th, typing 22/02/2021 from the left passes through the 22nd of this month, a day
+    // to come.
+    SetClock([]() { return EncodeDate(2021, 3, 11) + 0.75; });
+    StartQuoteService();
+    Activate();
+    auto* end = Child<TDateBox>("endDate");
+    EXPECT_EQ(end->Date(), QDate(2021, 3, 11));
+    Child<QLineEdit>("symbol")->setText("AI.PA");
+    // Tab from the symbol box reaches the box with its text selected, so typing replaces it.
+    auto* symbol = Child<QLineEdit>("symbol");
+    const auto type = [&](const char* AText) {
+        symbol->setFocus();
+        QTest::keyClick(symbol, Qt::Key_Tab);
+        ASSERT_TRUE(end->hasFocus());
+        QTest::keyClicks(end, AText);
+        QTest::keyClick(end, Qt::Key_Return);
+        WaitIdle();
+    };
+    type("22/02/2021");
+    ASSERT_TRUE(Messages().empty()) << Messages().front().Text.toStdString();
+    ASSERT_NE(Form().Series(), nullptr);
+    EXPECT_EQ(Form().Series()->Last().Date, EncodeDate(2021, 2, 22));
+    EXPECT_EQ(end->text(), "22/02/2021");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"31/02/2021", "Date de fin invalide : 31/02/2021 (attendu JJ/MM/AAAA)"},
+        {"12/03/2021",
+         "Date de fin dans le futur : 12/03/2021\nChoisir aujourd'hui, 11/03/2021, ou un jour "
+         "passe"},
+    };
+    for (const auto& [typed, message] : refused) {
+        SCOPED_TRACE(typed);
+        const int loads = LoadCount();
+        type(typed);
+        EXPECT_EQ(LoadCount(), loads);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().Kind, TMessageKind::mkWarning);
+        EXPECT_EQ(Messages().back().Text.toStdString(), message);
+        EXPECT_EQ(end->text(), typed);
+    }
+    EXPECT_EQ(Form().Series()->Last().Date, EncodeDate(2021, 2, 22));
+
+    // F4 opens the calendar, which offers no day after today; Enter takes its day.
+    end->setFocus();
+    QTest::keyClick(end, Qt::Key_F4);
+    auto* calendar = end->findChild<QCalendarWidget*>("calendar");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->maximumDate(), QDate(2021, 3, 11));
+    calendar->setSelectedDate(QDate(2021, 3, 1));
+    QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_EQ(end->text(), "01/03/2021");
+}
+
+TEST_F(DesktopWindowTest, AnEndDateAfterTheServiceLastSessionOffersTheLastStoredOne) {
+    StartQuoteService();
+    Load("AI.PA", 0);
+    ASSERT_NE(Form().Series(), nullptr);
+    // A year on, the service has no session after 22/02/2021.
+    SetClock([]() { return EncodeDate(2022, 6, 1) + 0.75; });
+    const std::pair<const char*, const char*> cases[] = {
+        {"AI.PA", "Derniere seance en cache le 22/02/2021 : choisir cette date de fin"},
+        // Never stored: nothing to offer, and its form is not in question.
+        {"BN.PA", nullptr},
+    };
+    for (const auto& [symbol, hint] : cases) {
+        SCOPED_TRACE(symbol);
+        const std::size_t shown = Messages().size();
+        Load(symbol, 0);
+        ASSERT_EQ(Messages().size(), shown + 1);
+        const QStringList lines = Messages().back().Text.split('\n');
+        EXPECT_EQ(lines[0].toStdString(), std::string("Erreur de source : aucune seance de ") +
+                                              symbol + " du 01/03/2021 au 01/06/2022");
+        EXPECT_EQ(lines.size(), hint != nullptr ? 2 : 1);
+        if (hint != nullptr && lines.size() == 2) {
+            EXPECT_EQ(lines[1].toStdString(), hint);
+        }
+    }
+}
+
+TEST_F(DesktopWindowTest, WithoutTheStoreLoadsAndScansKeepNoQuotes) {
+    StartQuoteService();
+    const std::filesystem::path store = CacheDir() / TPriceStore::FileName;
+    Form().SetUseStore(false);
+    Load("AI.PA", 0);
+    ASSERT_NE(Form().Series(), nullptr);
+    Form().SetSymbolListFile(FFiles.Write("cac40.txt", "AI.PA\n"));
+    Form().ScanClick();
+    WaitIdle();
+    EXPECT_NE(Form().ScanForm(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(store));
+    Form().SetUseStore(true);
+    Load("AI.PA", 0);
+    EXPECT_TRUE(std::filesystem::exists(store));
+}
+
+TEST_F(DesktopWindowTest, AnOpenedFileGivesItsSymbolOrItsName) {
+    StartQuoteService();
+    const std::string prices = ReadAll(DataPath("demo/BN.PA.csv"));
+    struct TCase {
+        const char* File;
+        const char* Symbol;  // in the symbol box
+        const char* Title;
+    };
+    const TCase cases[] = {
+        {"BN.PA.csv", "BN.PA", "BN.PA - Cotalys"},
+        {"ai.pa.csv", "AI.PA", "AI.PA - Cotalys"},
+        {"export cours.csv", "export cours.csv", "EXPORT COURS.CSV - Cotalys"},
+    };
+    // The first dialog opens in the documents, the next where the last file was chosen.
+    QString folder = QString::fromStdString(FDocuments.Path().string());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        Child<QLineEdit>("symbol")->setText("RNO.PA");
+        const std::filesystem::path file = FFiles.Write(c.File, prices);
+        QString opened;
+        test::OnNextModal([&](QWidget* ADialog) {
+            auto* dialog = qobject_cast<QFileDialog*>(ADialog);
+            ASSERT_NE(dialog, nullptr);
+            opened = dialog->directory().absolutePath();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Form().OpenFileClick();
+        WaitIdle();
+        EXPECT_EQ(opened, folder);
+        folder = QString::fromStdString(FFiles.Path().string());
+        ASSERT_TRUE(Messages().empty()) << Messages().front().Text.toStdString();
+        EXPECT_EQ(Child<QLineEdit>("symbol")->text().toStdString(), c.Symbol);
+        EXPECT_EQ(Form().windowTitle().toStdString(), c.Title);
+    }
+}
+
+TEST_F(DesktopWindowTest, TheWindowFrameFitsTheScreenFirstAndAfterALargerOne) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // A first window, then one whose remembered place and size were those of a larger screen.
+    for (const char* start : {"first", "remembered"}) {
+        SCOPED_TRACE(start);
+        Form();
+        ASSERT_TRUE(WaitFor([this]() { return Form().isVisible(); }));
+        const QRect frame = Form().frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(area.contains(Form().geometry()));
+        Form().setGeometry(-40, -60, area.width() + 400, area.height() + 300);
+        ASSERT_TRUE(Form().close());
+        FForm.reset();
+    }
 }
 
 struct THintCase {
@@ -303,11 +460,11 @@ TEST_F(DesktopWindowTest, ErrorBoxesSayWhatToDoOnASecondLine) {
 }
 
 TEST_F(DesktopWindowTest, TheWindowRemembersItsPlaceAndLastRequestInItsStateFile) {
-    Form().resize(900, 640);
+    Form().resize(700, 500);
     Child<QLineEdit>("symbol")->setText("KER.PA");
     Child<QComboBox>("source")->setCurrentIndex(2);
     Child<QLineEdit>("location")->setText("/donnees/KER.PA.csv");
-    Form().findChild<QSplitter*>()->setSizes({300, 260});
+    Form().findChild<QSplitter*>()->setSizes({200, 160});
     ASSERT_TRUE(Form().close());
     FForm.reset();
 
@@ -316,12 +473,12 @@ TEST_F(DesktopWindowTest, TheWindowRemembersItsPlaceAndLastRequestInItsStateFile
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_FALSE(std::filesystem::exists(TSizingParams::IniFileName()));
 
-    EXPECT_EQ(Form().size(), QSize(900, 640));
+    EXPECT_EQ(Form().size(), QSize(700, 500));
     EXPECT_EQ(Child<QLineEdit>("symbol")->text(), "KER.PA");
     EXPECT_EQ(Child<QComboBox>("source")->currentIndex(), 2);
     EXPECT_TRUE(Child<QPushButton>("browse")->isEnabled());
     EXPECT_EQ(Child<QLineEdit>("location")->text(), "/donnees/KER.PA.csv");
-    EXPECT_EQ(Form().findChild<QSplitter*>()->sizes().value(1), 260);
+    EXPECT_EQ(Form().findChild<QSplitter*>()->sizes().value(1), 160);
 }
 
 TEST_F(DesktopWindowTest, StateFileFollowsXdgStateHome) {

@@ -54,46 +54,66 @@ TEST_F(MainFormTest, ControlsCarryTheirCaptionsAndTooltips) {
               "Signaux et titres proches d'un support aujourd'hui sur le CAC 40");
     EXPECT_EQ(Child<QPushButton>("sizing")->text(), "Taille...");
 
-    // The browse button and the hint follow the source; typed text stays.
+    // The browse button and the hint follow the source; each source keeps its own location, so
+    // a file's path never becomes the fallback URL.
     auto* location = Child<QLineEdit>("location");
     auto* browse = Child<QPushButton>("browse");
-    location->setText("gardé");
-    const std::pair<int, const char*> hints[] = {
-        {2, "Chemin du fichier .csv, .htm ou .json"},
-        {1, "URL de la page historique, ex. https://.../{SYMBOL}/historique"},
-        {0, "URL de secours (optionnelle) avec {SYMBOL}, {FROM}, {TO}"}};
-    for (const auto& [index, hint] : hints) {
-        source->setCurrentIndex(index);
-        EXPECT_EQ(location->placeholderText(), hint);
-        EXPECT_EQ(browse->isEnabled(), index == 2);
-        EXPECT_EQ(location->text(), "gardé");
+    struct TSourceCase {
+        int Index;
+        const char* Hint;
+        const char* Shown;  // the location shown on coming to it
+        const char* Typed;
+    };
+    const TSourceCase sources[] = {
+        {2, "Chemin du fichier .csv, .htm ou .json", "", "/donnees/AI.PA.csv"},
+        {1, "URL de la page historique, ex. https://.../{SYMBOL}/historique", "",
+         "https://exemple.fr/{SYMBOL}"},
+        {0, "URL de secours (optionnelle) avec {SYMBOL}, {FROM}, {TO}", "", "gardé"},
+        {2, "Chemin du fichier .csv, .htm ou .json", "/donnees/AI.PA.csv", "/donnees/AI.PA.csv"},
+        {0, "URL de secours (optionnelle) avec {SYMBOL}, {FROM}, {TO}", "gardé", "gardé"}};
+    for (const TSourceCase& c : sources) {
+        source->setCurrentIndex(c.Index);
+        EXPECT_EQ(location->placeholderText(), c.Hint);
+        EXPECT_EQ(browse->isEnabled(), c.Index == 2);
+        EXPECT_EQ(location->text(), c.Shown) << c.Index;
+        location->setText(c.Typed);
     }
 }
 
-TEST_F(MainFormTest, TopStripGivesTheSpareWidthToTheLocationBox) {
+TEST_F(MainFormTest, TopStripCutsNoControlAndGivesTheSpareWidthToTheLocationBox) {
     TMainForm& form = Form();
     const QFontMetrics metrics(form.font());
-    for (const int width : {1800, 500}) {
+    // On screen: symbol, end date, source, location, "...", load, export, scanner, sizing,
+    // backtest, period; from left to right, then from one row to the next.
+    const std::vector<QWidget*> order = {
+        Child<QLineEdit>("symbol"),     Child<QWidget>("endDate"),    Child<QComboBox>("source"),
+        Child<QLineEdit>("location"),   Child<QPushButton>("browse"), Child<QPushButton>("load"),
+        Child<QPushButton>("export"),   Child<QPushButton>("scan"),   Child<QPushButton>("sizing"),
+        Child<QPushButton>("backtest"), Child<QComboBox>("years")};
+    const std::pair<int, int> widths[] = {{1800, 1}, {1024, 2}, {500, 3}};
+    for (const auto& [width, rows] : widths) {
+        SCOPED_TRACE(width);
         form.resize(width, 700);
         ASSERT_TRUE(WaitFor([&]() { return form.TopPanel()->width() == width; }));
         const TTopStripLayout layout = LayoutTopStrip(metrics, width);
+        EXPECT_EQ(layout.Rows, rows);
+        EXPECT_EQ(form.TopPanel()->height(), layout.StripHeight);
+        const QRect strip = form.TopPanel()->rect();
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const QRect control = order[i]->geometry();
+            EXPECT_TRUE(strip.contains(control)) << order[i]->objectName().toStdString();
+            if (i > 0) {
+                const QRect before = order[i - 1]->geometry();
+                EXPECT_TRUE(before.right() < control.left() || before.bottom() < control.top())
+                    << order[i]->objectName().toStdString();
+            }
+        }
         const QRect location = Child<QLineEdit>("location")->geometry();
         EXPECT_EQ(location.width(), layout.Slot(TStripItem::siLocation).Width);
-        EXPECT_EQ(form.TopPanel()->height(), layout.StripHeight);
-        const QRect years = Child<QComboBox>("years")->geometry();
-        if (width == 1800) {
-            EXPECT_EQ(years.right() + 1, width - layout.Gap);
-        } else {
-            EXPECT_EQ(location.width(), 12 * metrics.horizontalAdvance('W'));
-            EXPECT_GT(years.right(), width);
+        EXPECT_GE(location.width(), 12 * metrics.horizontalAdvance('W'));
+        if (rows == 1) {
+            EXPECT_EQ(Child<QComboBox>("years")->geometry().right() + 1, width - layout.Gap);
         }
-        // On screen: symbol, end date, source, location, "...", load, export, scanner, sizing,
-        // backtest, period.
-        EXPECT_LT(Child<QLineEdit>("symbol")->x(), Child<QWidget>("endDate")->x());
-        EXPECT_LT(Child<QWidget>("endDate")->geometry().right(), Child<QComboBox>("source")->x());
-        EXPECT_LT(Child<QPushButton>("export")->x(), Child<QPushButton>("scan")->x());
-        EXPECT_LT(Child<QPushButton>("sizing")->x(), Child<QPushButton>("backtest")->x());
-        EXPECT_LT(Child<QPushButton>("backtest")->x(), years.x());
         EXPECT_EQ(Child<QPushButton>("load")->height(), layout.ControlHeight);
     }
 }
@@ -101,8 +121,8 @@ TEST_F(MainFormTest, TopStripGivesTheSpareWidthToTheLocationBox) {
 TEST_F(MainFormTest, LargerFontGivesATallerStripAndWiderButtons) {
     QFont small(QStringLiteral("Segoe UI"), 9);
     QFont large(QStringLiteral("Segoe UI"), 14);
-    const TTopStripLayout before = LayoutTopStrip(QFontMetrics(small), 1280);
-    const TTopStripLayout after = LayoutTopStrip(QFontMetrics(large), 1280);
+    const TTopStripLayout before = LayoutTopStrip(QFontMetrics(small), 4000);
+    const TTopStripLayout after = LayoutTopStrip(QFontMetrics(large), 4000);
     EXPECT_GT(after.StripHeight, before.StripHeight);
     EXPECT_EQ(after.StripHeight, after.ControlHeight + 2 * after.Gap);
     EXPECT_GT(after.Slot(TStripItem::siLoad).Width, before.Slot(TStripItem::siLoad).Width);
@@ -266,10 +286,14 @@ TEST_F(MainFormTest, ExportProposesSymbolAndDate) {
     QString proposed;
     test::OnNextFileDialog(target, proposed);
     Form().ExportClick();
-    EXPECT_TRUE(proposed.endsWith("/AI.PA_20210222.png")) << proposed.toStdString();
+    EXPECT_EQ(proposed.toStdString(), (FDocuments.Path() / "AI.PA_20210222.png").string());
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(Form().LogText().endsWith(
         QString::fromStdString("  Graphique exporte : " + target.string())));
+    // The next picture is proposed where the last one went.
+    test::OnNextFileDialog(FFiles.Path() / "chart2.png", proposed);
+    Form().ExportClick();
+    EXPECT_EQ(proposed.toStdString(), (FFiles.Path() / "AI.PA_20210222.png").string());
 }
 
 TEST_F(MainFormTest, SizingIsSavedOnlyWhenConfirmed) {

@@ -76,7 +76,7 @@ TEST(ScanCellsTest, PricesAndPercentagesFollowTheCellRules) {
     row.ZoneBottom = 10;
     row.ZoneTop = 11.5;
     row.Size.Valid = true;
-    row.Size.Shares = 120;
+    row.Size.Shares = 1865;
     row.Size.Amount = 12345.6;
     row.Size.PctOfCapital = 12.34;
     row.Size.RiskAmount = 1000;
@@ -84,7 +84,8 @@ TEST(ScanCellsTest, PricesAndPercentagesFollowTheCellRules) {
     EXPECT_EQ(ScanCellText(row, 5), "10,00 - 11,50");
     EXPECT_EQ(ScanCellText(row, 12), "45");
     EXPECT_EQ(ScanCellText(row, 15), "3/4");
-    EXPECT_EQ(ScanCellText(row, 16), "120");
+    // Whole numbers are grouped alike: shares as euros.
+    EXPECT_EQ(ScanCellText(row, 16), "1 865");
     EXPECT_EQ(ScanCellText(row, 17), "12 346");
     EXPECT_EQ(ScanCellText(row, 18), "12,3 %");
     EXPECT_EQ(ScanCellText(row, 19), "1 000");

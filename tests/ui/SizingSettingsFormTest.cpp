@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <limits>
 
@@ -89,7 +90,10 @@ TEST(SizingSettingsFormTest, ShowsTheSettingsWithAtMostThreeDecimals) {
     EXPECT_EQ(Edit(dialog, "ttf")->text(), "0,4");
     EXPECT_TRUE(dialog.PreviewText().startsWith(
         "Exemple, titre soumis a la TTF, entree 100 EUR et stop 95 EUR : Taille de position : "));
-    EXPECT_TRUE(dialog.PreviewText().endsWith(" EUR."));
+    // Each phrase ends before the next: "... limite : risque. Frais aller-retour : ... EUR."
+    EXPECT_TRUE(dialog.PreviewText().contains(
+        QRegularExpression("limite : [^.]+\\. Frais aller-retour : [0-9 ]+,[0-9]{2} EUR\\.$")))
+        << dialog.PreviewText().toStdString();
 
     // Left unchanged, a value is stored as shown.
     ClickSave(dialog);

@@ -1,6 +1,6 @@
 #include "ui/AddPositionForm.h"
+#include "ui/DateBox.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -55,14 +55,13 @@ TAddPositionForm::TAddPositionForm(QWidget* AOwner, const TPosition& APrefill,
         return std::isnan(AValue) || AValue <= 0 ? QString() : EditText(AValue);
     };
     FSymbol = addEdit("symbol", QStringLiteral("&Symbole"), ToQ(APrefill.Symbol));
-    FDate = new QDateEdit(this);
+    // Kept as typed: a day that is no day, or one to come, is refused with its reason.
+    FDate = new TDateBox(this);
     FDate->setObjectName(QStringLiteral("date"));
-    FDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    FDate->setCalendarPopup(true);
-    FDate->setMaximumDate(ToQDate(Today()));
-    FDate->setDate(ToQDate(APrefill.EntryDate > 0 ? APrefill.EntryDate : Today()));
+    FDate->SetCalendarMaximum(ToQDate(Today()));
+    FDate->SetDate(ToQDate(APrefill.EntryDate > 0 ? APrefill.EntryDate : Today()));
     form->addRow(QStringLiteral("&Date d'achat"), FDate);
-    connect(FDate, &QDateEdit::dateChanged, this, &TAddPositionForm::UpdateMessage);
+    connect(FDate, &QLineEdit::textChanged, this, &TAddPositionForm::UpdateMessage);
     FPrice = addEdit("price", QStringLiteral("&Prix d'achat (EUR)"), number(APrefill.EntryPrice));
     FShares = addEdit("shares", QStringLiteral("&Nombre d'actions"),
                       APrefill.Shares > 0 ? QString::number(APrefill.Shares) : QString());
@@ -93,8 +92,9 @@ TPosition TAddPositionForm::Position() const {
     if (shares != std::floor(shares)) {
         throw EPositionError("Nombre d'actions : nombre entier attendu");
     }
-    TPosition position = TPosition::Bought(FromQ(FSymbol->text()), FromQDate(FDate->date()), price,
-                                           static_cast<std::int64_t>(shares), FSizing);
+    TPosition position =
+        TPosition::Bought(FromQ(FSymbol->text()), FDate->Day(QStringLiteral("Date d'achat")), price,
+                          static_cast<std::int64_t>(shares), FSizing);
     position.StopPrice = FieldNumber(FStop, "Stop");
     position.Note = FromQ(FNote->text().trimmed());
     position.Setting = FPrefill.Setting;

@@ -6,11 +6,12 @@
 #include "positions/Positions.h"
 #include "sizing/PositionSizing.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
 namespace cotalys {
+
+class TDateBox;
 
 // The modal dialog that notes a purchase: symbol, day, price, shares, stop and note, with the
 // brokerage and tax the sizing settings charge shown as the fields change. It refuses, in its
@@ -38,7 +39,7 @@ private:
     TPosition FPrefill;
     TSizingParams FSizing;
     QLineEdit* FSymbol = nullptr;
-    QDateEdit* FDate = nullptr;
+    TDateBox* FDate = nullptr;
     QLineEdit* FPrice = nullptr;
     QLineEdit* FShares = nullptr;
     QLineEdit* FStop = nullptr;

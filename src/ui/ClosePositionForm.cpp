@@ -1,7 +1,7 @@
 #include "ui/ClosePositionForm.h"
+#include "ui/DateBox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -37,12 +37,11 @@ TClosePositionForm::TClosePositionForm(QWidget* AOwner, const TFollowedPosition&
     setWindowTitle(ToQ(Format("Cloturer la position %d (%s)", FOpen.Id, FOpen.Symbol)));
     ApplyWindowFont(this);
     auto* form = new QFormLayout(this);
-    FDate = new QDateEdit(this);
+    // Kept as typed: a day that is no day, or one to come, is refused with its reason.
+    FDate = new TDateBox(this);
     FDate->setObjectName(QStringLiteral("date"));
-    FDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    FDate->setCalendarPopup(true);
-    FDate->setMaximumDate(ToQDate(Today()));
-    FDate->setDate(ToQDate(Today()));
+    FDate->SetCalendarMaximum(ToQDate(Today()));
+    FDate->SetDate(ToQDate(Today()));
     form->addRow(QStringLiteral("&Date de vente"), FDate);
     FPrice =
         new QLineEdit(std::isnan(AOpen.LastClose) ? QString() : EditText(AOpen.LastClose), this);
@@ -71,7 +70,7 @@ TClosePositionForm::TClosePositionForm(QWidget* AOwner, const TFollowedPosition&
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     connect(FPrice, &QLineEdit::textChanged, this, &TClosePositionForm::UpdateMessage);
-    connect(FDate, &QDateEdit::dateChanged, this, &TClosePositionForm::UpdateMessage);
+    connect(FDate, &QLineEdit::textChanged, this, &TClosePositionForm::UpdateMessage);
     UpdateMessage();
 }
 
@@ -80,7 +79,7 @@ TPositionSale TClosePositionForm::Sale() const {
     if (!ParseNumber(FPrice->text(), sale.Price)) {
         throw EPositionError("Prix de vente : nombre attendu");
     }
-    sale.Date = FromQDate(FDate->date());
+    sale.Date = FDate->Day(QStringLiteral("Date de vente"));
     sale.Reason = Reasons[std::max(0, FReason->currentIndex())];
     TPosition closed = FOpen;
     closed.ExitDate = sale.Date;

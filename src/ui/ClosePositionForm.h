@@ -7,11 +7,12 @@
 #include "sizing/PositionSizing.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
 namespace cotalys {
+
+class TDateBox;
 
 // What the user says of a sale: its day, price and reason.
 struct TPositionSale {
@@ -43,7 +44,7 @@ private:
 
     TPosition FOpen;
     TSizingParams FSizing;
-    QDateEdit* FDate = nullptr;
+    TDateBox* FDate = nullptr;
     QLineEdit* FPrice = nullptr;
     QComboBox* FReason = nullptr;
     QLabel* FMessage = nullptr;

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "ui/UiText.h"
+
 namespace cotalys {
 
 namespace {
@@ -39,6 +41,21 @@ TDateBox::TDateBox(QWidget* AParent) : QLineEdit(AParent) {
 
 QDate TDateBox::Date() const {
     return QDate::fromString(text().trimmed(), QStringLiteral("d/M/yyyy"));
+}
+
+QString TDateBox::InvalidDayText(const QString& AField) const {
+    if (Date().isValid()) {
+        return {};
+    }
+    return AField + QStringLiteral(" invalide : ") + text().trimmed() +
+           QStringLiteral(" (attendu JJ/MM/AAAA)");
+}
+
+TDateTime TDateBox::Day(const QString& AField) const {
+    if (const QString invalid = InvalidDayText(AField); !invalid.isEmpty()) {
+        throw EFinanceError(FromQ(invalid));
+    }
+    return FromQDate(Date());
 }
 
 void TDateBox::SetDate(const QDate& ADate) {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include "core/Core.h"
+
 namespace cotalys {
 
 // A day typed as JJ/MM/AAAA and kept exactly as typed: a text that is no date, or a day out of
@@ -14,6 +16,10 @@ public:
 
     // The day shown; invalid when the text is no day ("d/M/yyyy", blanks around it allowed).
     QDate Date() const;
+    // "AField invalide : TEXTE (attendu JJ/MM/AAAA)" when the text is no day; empty otherwise.
+    QString InvalidDayText(const QString& AField) const;
+    // The day typed; throws EFinanceError with InvalidDayText(AField) when the text is no day.
+    TDateTime Day(const QString& AField) const;
     void SetDate(const QDate& ADate);
     // The last day the calendar offers.
     void SetCalendarMaximum(const QDate& ADate) { FCalendarMaximum = ADate; }

@@ -104,12 +104,12 @@ TDateTime TMainForm::EndDate() {
 }
 
 QString TMainForm::EndDateError() const {
+    if (QString invalid = FEditEndDate->InvalidDayText(QStringLiteral("Date de fin"));
+        !invalid.isEmpty()) {
+        return invalid;
+    }
     const QString typed = FEditEndDate->text().trimmed();
     const QDate day = FEditEndDate->Date();
-    if (!day.isValid()) {
-        return QStringLiteral("Date de fin invalide : ") + typed +
-               QStringLiteral(" (attendu JJ/MM/AAAA)");
-    }
     const QDate today = ToQDate(Today());
     if (day > today) {
         return QStringLiteral("Date de fin dans le futur : ") + typed +

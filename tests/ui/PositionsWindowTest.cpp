@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -162,24 +161,58 @@ TEST_F(PositionsWindowTest, APurchaseNotedFromTheScanIsFollowedClosedAndRemoved)
 }
 
 TEST_F(PositionsWindowTest, TheAddDialogRefusesWhatTheJournalWouldRefuse) {
+    struct TCase {
+        const char* Date;  // as typed; nullptr keeps the proposed day
+        const char* Stop;
+        const char* Message;
+    };
+    const std::vector<TCase> cases = {
+        {nullptr, "140", "Stop de AI.PA a 140,00 au niveau ou au-dessus de l'entree a 136,10"},
+        // A typed day is never moved to another one.
+        {"31/02/2021", "130", "Date d'achat invalide : 31/02/2021 (attendu JJ/MM/AAAA)"},
+        {"22022021", "130", "Date d'achat invalide : 22022021 (attendu JJ/MM/AAAA)"},
+    };
     TPositionsForm* positions = Form().ShowPositions();
     EXPECT_TRUE(positions->InfoText().startsWith("Aucune position notee"));
-    QString message;
-    bool stillOpen = false;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        QString message;
+        bool stillOpen = false;
+        test::OnNextModal([&](QWidget* ADialog) {
+            ADialog->findChild<QLineEdit*>(QStringLiteral("symbol"))
+                ->setText(QStringLiteral("AI.PA"));
+            if (c.Date != nullptr) {
+                ADialog->findChild<QLineEdit*>(QStringLiteral("date"))
+                    ->setText(QString::fromUtf8(c.Date));
+            }
+            ADialog->findChild<QLineEdit*>(QStringLiteral("price"))
+                ->setText(QStringLiteral("136,10"));
+            ADialog->findChild<QLineEdit*>(QStringLiteral("shares"))->setText(QStringLiteral("10"));
+            ADialog->findChild<QLineEdit*>(QStringLiteral("stop"))
+                ->setText(QString::fromUtf8(c.Stop));
+            ADialog->findChild<QPushButton*>(QStringLiteral("add"))->click();
+            message = ADialog->findChild<QLabel*>(QStringLiteral("message"))->text();
+            stillOpen = ADialog->isVisible();
+            static_cast<QDialog*>(ADialog)->reject();
+        });
+        EXPECT_FALSE(positions->AddPosition(TPosition()));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(message, c.Message);
+        EXPECT_FALSE(TPositionJournal::Exists());
+    }
+
+    // A day typed without leading zeros is the day noted.
     test::OnNextModal([&](QWidget* ADialog) {
         ADialog->findChild<QLineEdit*>(QStringLiteral("symbol"))->setText(QStringLiteral("AI.PA"));
+        ADialog->findChild<QLineEdit*>(QStringLiteral("date"))->setText(QStringLiteral("2/2/2021"));
         ADialog->findChild<QLineEdit*>(QStringLiteral("price"))->setText(QStringLiteral("136,10"));
         ADialog->findChild<QLineEdit*>(QStringLiteral("shares"))->setText(QStringLiteral("10"));
-        ADialog->findChild<QLineEdit*>(QStringLiteral("stop"))->setText(QStringLiteral("140"));
         ADialog->findChild<QPushButton*>(QStringLiteral("add"))->click();
-        message = ADialog->findChild<QLabel*>(QStringLiteral("message"))->text();
-        stillOpen = ADialog->isVisible();
-        static_cast<QDialog*>(ADialog)->reject();
     });
-    EXPECT_FALSE(positions->AddPosition(TPosition()));
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(message, "Stop de AI.PA a 140,00 au niveau ou au-dessus de l'entree a 136,10");
-    EXPECT_FALSE(TPositionJournal::Exists());
+    EXPECT_TRUE(positions->AddPosition(TPosition()));
+    const std::vector<TPosition> noted = TPositionJournal().All();
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_EQ(noted[0].EntryDate, EncodeDate(2021, 2, 2));
 }
 
 TEST_F(PositionsWindowTest, TheSizingDialogShowsWhatThePositionsCommit) {

@@ -10,6 +10,7 @@ namespace cotalys {
 
 // Where a symbol's prices come from, in the order the window lists them.
 enum class TSourceKind { skQuoteService, skHtmlPage, skLocalFile, skExchange };
+inline constexpr std::size_t SourceKindCount = 4;
 
 // The source at position AIndex of the window's list, or named "yahoo", "html", "file" or
 // "euronext" on the command line. Throws EDataProviderError("Source inconnue") for anything else.

@@ -186,7 +186,7 @@ private:
     QComboBox* FComboSource = nullptr;
     QLineEdit* FEditLocation = nullptr;
     // The location box's text for each source, and the source whose text it shows.
-    std::array<QString, 3> FLocations;
+    std::array<QString, SourceKindCount> FLocations;  // the location typed for each source
     int FLocationSource = -1;
     QPushButton* FBtnBrowse = nullptr;
     QPushButton* FBtnLoad = nullptr;

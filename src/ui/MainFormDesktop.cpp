@@ -134,7 +134,8 @@ void TMainForm::RestoreState() {
         FEditSymbol->setText(state.value(SymbolKey).toString());
     }
     const int source = state.value(SourceKey, 0).toInt();
-    if (source < 0 || source >= FComboSource->count()) {
+    if (source < 0 || source >= FComboSource->count() ||
+        source >= static_cast<int>(FLocations.size())) {
         return;
     }
     const QStringList locations = state.value(LocationsKey).toStringList();

@@ -462,6 +462,12 @@ TEST_F(DesktopWindowTest, ErrorBoxesSayWhatToDoOnASecondLine) {
 TEST_F(DesktopWindowTest, TheWindowRemembersItsPlaceAndLastRequestInItsStateFile) {
     Form().resize(700, 500);
     Child<QLineEdit>("symbol")->setText("KER.PA");
+    // Every source, the last of the list included, keeps the location typed for it.
+    const int sources = Child<QComboBox>("source")->count();
+    for (int source = 0; source < sources; ++source) {
+        Child<QComboBox>("source")->setCurrentIndex(source);
+        Child<QLineEdit>("location")->setText(QStringLiteral("lieu %1").arg(source));
+    }
     Child<QComboBox>("source")->setCurrentIndex(2);
     Child<QLineEdit>("location")->setText("/donnees/KER.PA.csv");
     Form().findChild<QSplitter*>()->setSizes({200, 160});
@@ -479,6 +485,12 @@ TEST_F(DesktopWindowTest, TheWindowRemembersItsPlaceAndLastRequestInItsStateFile
     EXPECT_TRUE(Child<QPushButton>("browse")->isEnabled());
     EXPECT_EQ(Child<QLineEdit>("location")->text(), "/donnees/KER.PA.csv");
     EXPECT_EQ(Form().findChild<QSplitter*>()->sizes().value(1), 160);
+    for (int source = 0; source < sources; ++source) {
+        if (source != 2) {
+            Child<QComboBox>("source")->setCurrentIndex(source);
+            EXPECT_EQ(Child<QLineEdit>("location")->text(), QStringLiteral("lieu %1").arg(source));
+        }
+    }
 }
 
 TEST_F(DesktopWindowTest, StateFileFollowsXdgStateHome) {

@@ -453,7 +453,9 @@ bool TStoredQuoteProvider::FromSecondSource(const std::string& ASymbol, TDateTim
         AHistory = fresh;
         AHistory.Name = AStored ? AStored->Name : std::string();
         AHistory.Currency = "EUR";
-        AHistory.FirstDay = AFrom;
+        // The download reaches back about two years: the store covers what it gave, so a later
+        // load of a longer span asks for the rest again.
+        AHistory.FirstDay = fresh.Bars.front().Date;
         AHistory.LastDay = ATo;
         // Never verified: the service's first answer replaces the whole span.
         AHistory.FetchedAt = 0;
@@ -467,6 +469,12 @@ bool TStoredQuoteProvider::FromSecondSource(const std::string& ASymbol, TDateTim
     AReport.AddNote(ExchangeSourceNote);
     if (reference.empty()) {
         AReport.AddNote("Euronext : rien en cache pour controler ses cours, pris tels quels");
+        if (fresh.Bars.front().Date > AFrom + 7) {
+            AReport.AddNote(
+                Format("Euronext : historique a partir du %s seulement (demande depuis "
+                       "le %s)",
+                       FrenchDate(fresh.Bars.front().Date), FrenchDate(AFrom)));
+        }
     }
     Record(TExchangeUse{ASymbol, fresh.Bars.front().Date, fresh.Bars.back().Date,
                         static_cast<int>(fresh.Bars.size()), !reference.empty()});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +102,22 @@ TEST_F(SecondSourceTest, TheEveningsSessionsComeFromTheExchangeWhenTheServiceRef
     ExpectSameSeries(series, reloaded);
     EXPECT_TRUE(StoredExchangeDays().empty());
     EXPECT_TRUE(later.ExchangeUses().empty());
+}
+
+// Asked for five years with nothing stored, the download's two years are taken and said, and
+// the store claims no more than they cover: a later load asks for the rest again.
+TEST_F(SecondSourceTest, AskedForMoreThanItsTwoYearsTheExchangeSaysWhereItsHistoryStarts) {
+    TParseReport report;
+    TPriceSeries index("^FCHI");
+    FProvider.Load("^FCHI", EncodeDate(2016, 2, 22), Today(), index, report);
+    ASSERT_GT(index.Count(), 0);
+    EXPECT_GT(index.First().Date, EncodeDate(2019, 1, 1));
+    const std::vector<std::string>& notes = report.Notes();
+    EXPECT_NE(std::find(notes.begin(), notes.end(),
+                        "Euronext : historique a partir du " + FrenchDate(index.First().Date) +
+                            " seulement (demande depuis le 22/02/2016)"),
+              notes.end());
+    EXPECT_EQ(TPriceStore(FStoreDir.Path()).Read("^FCHI")->FirstDay, index.First().Date);
 }
 
 TEST_F(SecondSourceTest, WithNothingStoredTheExchangesTwoYearsAreTakenAsTheyCome) {

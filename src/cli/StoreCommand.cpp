@@ -154,16 +154,17 @@ int VerifySecondSource(TPriceStore& AStore, const std::vector<std::string>& ASym
             symbols.push_back(stored.Symbol);
         }
     }
+    if (!SecondSourceEnabled()) {
+        AErr << "Seconde source desactivee : le service de cotations est sur cette machine et "
+                "aucun --second-host n'est donne\n";
+        return ExitFailure;
+    }
     const TEuronextProvider exchange;
     int compared = 0;
     int differing = 0;
     int failures = 0;
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-        const std::string& symbol = symbols[i];
-        // The pause a backtest makes between two symbols, but for a service on this machine.
-        if (i > 0 && !SecondHostIsLoopback()) {
-            PauseMs(400);
-        }
+    bool requested = false;
+    for (const std::string& symbol : symbols) {
         try {
             if (IsinOf(symbol).empty()) {
                 AOut << symbol << " : pas d'ISIN connu, pas de seconde source\n";
@@ -173,12 +174,28 @@ int VerifySecondSource(TPriceStore& AStore, const std::vector<std::string>& ASym
             if (!stored || stored->Bars.empty()) {
                 throw EDataProviderError("absent du cache");
             }
-            const TDateTime last = stored->Bars.back().Date;
+            // The sessions that came from the exchange would only agree with themselves.
+            std::vector<TPriceBar> own;
+            for (const TPriceBar& bar : stored->Bars) {
+                if (!stored->ExchangeDays.contains(bar.Date)) {
+                    own.push_back(bar);
+                }
+            }
+            if (own.empty()) {
+                throw EDataProviderError("seances du cache toutes venues d'Euronext");
+            }
+            // The pause a backtest makes between two requests, but for a service on this
+            // machine.
+            if (requested && !SecondHostIsLoopback()) {
+                PauseMs(400);
+            }
+            requested = true;
+            const TDateTime last = own.back().Date;
             TPriceSeries download(symbol);
             TParseReport report;
             exchange.Fetch(symbol, IncMonth(last, -24), last, download, report);
             download.SortAndDeduplicate();
-            const TSecondSourceCheck check = CheckSecondSource(stored->Bars, download.Bars());
+            const TSecondSourceCheck check = CheckSecondSource(own, download.Bars());
             ++compared;
             if (check.Compared == 0) {
                 ++differing;

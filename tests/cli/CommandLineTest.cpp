@@ -797,6 +797,17 @@ TEST(CommandLine, StoreVerifyAgainstTheExchangeListsWhatDiffers) {
                      "ZZ.PA : pas d'ISIN connu, pas de seconde source\n",
                      "2 symbole(s) compare(s) a Euronext sur 3, 1 avec des differences\n"});
     EXPECT_EQ(result.Err, "");
+
+    // With the quote service on this machine and no second host, the exchange's real site is
+    // never asked.
+    const TProcessResult local =
+        RunProgram({"store", "verify", "--second-source", "--quote-host", QuoteHost()},
+                   {{"COTALYS_CACHE_DIR", cache.Path().c_str()}, {"COTALYS_SECOND_HOST", nullptr}});
+    EXPECT_EQ(local.ExitCode, 1);
+    EXPECT_EQ(local.Out.find("compare"), std::string::npos) << local.Out;
+    EXPECT_EQ(local.Err,
+              "Seconde source desactivee : le service de cotations est sur cette "
+              "machine et aucun --second-host n'est donne\n");
 }
 
 // Paris's own time zone as a POSIX rule, which needs no time zone database.

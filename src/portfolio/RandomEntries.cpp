@@ -139,8 +139,11 @@ private:
     std::vector<TScanRow> FOrders;
 };
 
-// "62e", "1er".
+// "62e", "1er"; "n.d." when it cannot be known.
 std::string Ordinal(double ACentile) {
+    if (std::isnan(ACentile)) {
+        return "n.d.";
+    }
     const long rounded = std::lround(ACentile);
     return rounded == 1 ? std::string("1er") : std::to_string(rounded) + "e";
 }
@@ -158,7 +161,7 @@ TPortfolioBook SimulateRandomEntries(const TRunHistory& AHistory,
 }
 
 double CentileAmong(double AValue, const std::vector<double>& ASamples) {
-    if (ASamples.empty()) {
+    if (ASamples.empty() || std::isnan(AValue)) {
         return NaN;
     }
     double below = 0;

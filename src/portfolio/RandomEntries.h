@@ -36,7 +36,8 @@ TPortfolioBook SimulateRandomEntries(const TRunHistory& AHistory,
                                      const std::vector<TDateTime>& ASessions,
                                      const TPortfolioBook& AStrategy, std::uint64_t ASeed);
 
-// The share of ASamples below AValue, equals counted half, in percent; NaN without samples.
+// The share of ASamples below AValue, equals counted half, in percent; NaN without samples or
+// for a NaN AValue.
 double CentileAmong(double AValue, const std::vector<double>& ASamples);
 
 // AStrategy among APortfolios random portfolios (seeds RandomEntriesSeed(0 ..)).

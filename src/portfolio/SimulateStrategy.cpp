@@ -202,7 +202,9 @@ private:
 
     const TRunHistory& FHistory;
     const std::vector<TBlindYear>* FBlind;
-    int FSetting = 0;  // the place of the evenings' setting in the run's settings
+    // The place of the evenings' setting in the run's settings; none yet for a blind replay, so
+    // that its first year's setting is taken whole, its market included.
+    int FSetting = FBlind != nullptr ? -1 : 0;
     TStopMode FStopMode = FHistory.Setting.StopMode;
     std::optional<TMarketRegime> FRegime;  // for the settings that require the market
     const TScanEveningObserver& FObserver;

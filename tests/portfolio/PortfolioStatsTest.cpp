@@ -152,6 +152,7 @@ TEST(RandomEntries, CentileIsTheShareOfSamplesBelowWithEqualsCountedHalf) {
         EXPECT_DOUBLE_EQ(CentileAmong(c.Value, c.Samples), c.Centile) << c.Value;
     }
     EXPECT_TRUE(std::isnan(CentileAmong(1, {})));
+    EXPECT_TRUE(std::isnan(CentileAmong(NaN, {1, 2})));
 }
 
 TEST(RandomEntries, LineGivesBothCentilesAsOrdinals) {
@@ -163,6 +164,9 @@ TEST(RandomEntries, LineGivesBothCentilesAsOrdinals) {
               "  Face aux entrees au hasard (200 portefeuilles aux memes regles et au meme nombre "
               "d'entrees par mois, centile : part qui fait moins bien) : rendement annualise : "
               "62e centile des entrees au hasard ; baisse maximale : 1er centile");
+    rank.AnnualReturnCentile = NaN;
+    EXPECT_NE(RandomEntriesLine(rank).find("rendement annualise : n.d. centile"),
+              std::string::npos);
 }
 
 }  // namespace

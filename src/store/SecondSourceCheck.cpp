@@ -25,14 +25,14 @@ double SplitFactor(double AStored, double ASecond) {
     return NaN;
 }
 
+}  // namespace
+
 const TPriceBar* BarOn(const std::vector<TPriceBar>& ABars, TDateTime ADay) {
     const auto at =
         std::lower_bound(ABars.begin(), ABars.end(), ADay,
                          [](const TPriceBar& ABar, TDateTime D) { return ABar.Date < D; });
     return at != ABars.end() && at->Date == ADay ? &*at : nullptr;
 }
-
-}  // namespace
 
 bool ClosesAgree(double AReference, double AOther) {
     return std::fabs(AOther - AReference) <= SecondSourceTolerance * std::fabs(AReference);

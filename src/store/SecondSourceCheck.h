@@ -11,6 +11,9 @@ namespace cotalys {
 // the exchange's download disagree: a wrong ISIN or a differently adjusted series, not rounding.
 constexpr double SecondSourceTolerance = 0.005;
 
+// The bar of ADay in ABars (in ascending days), or null when there is none.
+const TPriceBar* BarOn(const std::vector<TPriceBar>& ABars, TDateTime ADay);
+
 // Whether AOther is within SecondSourceTolerance of AReference.
 bool ClosesAgree(double AReference, double AOther);
 

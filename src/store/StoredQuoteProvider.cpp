@@ -50,13 +50,6 @@ TDateTime KnownThrough(const TStoredHistory& AStored) {
     return day;
 }
 
-const TPriceBar* BarOn(const std::vector<TPriceBar>& ABars, TDateTime ADay) {
-    const auto at =
-        std::lower_bound(ABars.begin(), ABars.end(), ADay,
-                         [](const TPriceBar& ABar, TDateTime D) { return ABar.Date < D; });
-    return at != ABars.end() && at->Date == ADay ? &*at : nullptr;
-}
-
 bool HasDividendOn(const std::vector<TDividend>& ADividends, TDateTime ADay) {
     return std::any_of(ADividends.begin(), ADividends.end(),
                        [ADay](const TDividend& D) { return D.Date == ADay; });

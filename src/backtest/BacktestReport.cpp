@@ -30,15 +30,6 @@ TSignalStats StatisticsOfYear(const std::vector<TEntrySignal>& ASignals, int AYe
     return builder.Result();
 }
 
-// The width of the name column that holds every setting's name.
-std::size_t SettingsNameWidth(const std::vector<TSignalParams>& AVariants) {
-    std::vector<std::string> names;
-    for (const TSignalParams& variant : AVariants) {
-        names.push_back(variant.Name);
-    }
-    return NameColumnWidth(names);
-}
-
 // One line of the per-year table: the year, then the leading columns of the settings line with
 // its name column ANameWidth wide.
 std::string YearLine(int AYear, const std::string& AName, const std::vector<TEntrySignal>& ASignals,
@@ -49,7 +40,7 @@ std::string YearLine(int AYear, const std::string& AName, const std::vector<TEnt
 
 std::string SettingsSection(const TBacktestResults& AResults,
                             const std::vector<TSignalParams>& AVariants) {
-    const std::size_t width = SettingsNameWidth(AVariants);
+    const std::size_t width = NameColumnWidth(AVariants);
     std::string text = StatsHeader(width) + LineBreak;
     for (std::size_t v = 0; v < AVariants.size(); ++v) {
         if (NeedsMarket(AVariants[v]) && !AResults.HasRegime) {
@@ -181,7 +172,7 @@ std::string YearsSection(const TBacktestResults& AResults,
                          const TBacktestPeriod& APeriod) {
     std::string text = "Par annee (signaux dates de l'annee, resultat sans stop)";
     text += LineBreak;
-    const std::size_t width = SettingsNameWidth(AVariants);
+    const std::size_t width = NameColumnWidth(AVariants);
     text +=
         "  Annee  " + NameCell("Reglage", width) + " Sig.     +10 s.     +20 s.  Gagnants 20 s.";
     text += LineBreak;

@@ -72,6 +72,14 @@ std::size_t NameColumnWidth(const std::vector<std::string>& ANames) {
     return width;
 }
 
+std::size_t NameColumnWidth(const std::vector<TSignalParams>& AVariants) {
+    std::vector<std::string> names;
+    for (const TSignalParams& variant : AVariants) {
+        names.push_back(variant.Name);
+    }
+    return NameColumnWidth(names);
+}
+
 std::string NameCell(const std::string& AName, std::size_t AWidth) {
     return AName.size() >= AWidth ? AName : AName + std::string(AWidth - AName.size(), ' ');
 }

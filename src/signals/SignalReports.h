@@ -5,6 +5,7 @@
 
 #include "core/Core.h"
 #include "signals/EntrySignal.h"
+#include "signals/SignalParams.h"
 #include "signals/SignalStats.h"
 #include "signals/StopConfig.h"
 
@@ -19,6 +20,8 @@ inline constexpr std::size_t StatsNameWidth = 28;
 // The width of a name column that holds each of ANames whole, so that their figures stay in
 // line: StatsNameWidth, or the longest name's.
 std::size_t NameColumnWidth(const std::vector<std::string>& ANames);
+// The same for the names of the settings AVariants.
+std::size_t NameColumnWidth(const std::vector<TSignalParams>& AVariants);
 // AName followed by blanks up to AWidth characters; a longer name stays whole.
 std::string NameCell(const std::string& AName, std::size_t AWidth);
 

@@ -23,11 +23,7 @@ std::string CompareVariants(const TPriceSeries& ASeries, const TTechnicalAnalysi
     // Built once: the zone analysis of every bar is the costly part and is the same for all.
     const std::vector<TSRResult> history =
         TEntrySignalDetector::BuildZoneHistory(ASeries, ASRParams, AFromIndex, 0);
-    std::vector<std::string> variantNames;
-    for (const TSignalParams& variant : AVariants) {
-        variantNames.push_back(variant.Name);
-    }
-    const std::size_t width = NameColumnWidth(variantNames);
+    const std::size_t width = NameColumnWidth(AVariants);
     std::vector<std::string> lines = {
         Format("Comparaison des reglages du signal (%s, periode affichee, stop = %s)",
                ASeries.Symbol(), DefaultStopText()),

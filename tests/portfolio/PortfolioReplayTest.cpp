@@ -310,6 +310,13 @@ TEST_F(PortfolioReplay, BlindPortfolioFollowsEachYearsSetting) {
     chosen.BlindYears.back().Setting = 1;
     const TPortfolioBook book = SimulateBlindStrategy(chosen, later);
     EXPECT_FALSE(book.Trades.empty());
+    // Its final value is the capital plus every trade's result, recomputed from the trades.
+    double results = 0;
+    for (const TTrade& trade : book.Trades) {
+        results += trade.Shares * trade.ExitPrice - trade.ExitBrokerage -
+                   trade.Shares * trade.EntryPrice - trade.Brokerage - trade.TTF + trade.Dividends;
+    }
+    EXPECT_NEAR(book.FinalValue(), book.Capital + results, 0.005);
     for (const TTrade& trade : book.Trades) {
         SCOPED_TRACE(trade.Symbol + " " + FrenchDate(trade.SignalDate));
         EXPECT_EQ(YearOf(trade.SignalDate), chosen.BlindYears.back().Year);
